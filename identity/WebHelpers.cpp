@@ -3,6 +3,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <atomic>
+
+namespace {
+std::atomic<int> gomuluMotorSurumu{0};
+}
+
 QString UrlKodla(const QString &url)
 {
     return QUrl(url, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
@@ -10,7 +16,12 @@ QString UrlKodla(const QString &url)
 
 int IeSurumu()
 {
-    return 0;
+    return gomuluMotorSurumu.load();
+}
+
+void IeSurumuBildir(int surum)
+{
+    gomuluMotorSurumu.store(surum);
 }
 
 QStringList ChromeAdaylari()

@@ -7,8 +7,10 @@
 // become UTF-8 bytes written as %XX; scheme, host and port stay as they are.
 QString UrlKodla(const QString &url);
 
-// Version of an embedded system browser; there is none here, so always 0.
+// Major version of the browser engine built into the program; 0 until the layer that embeds
+// one announces it (this layer links no browser).
 int IeSurumu();
+void IeSurumuBildir(int surum);
 
 // Where the browser is looked for, in order: Chrome first, then Chromium.
 QStringList ChromeAdaylari();
