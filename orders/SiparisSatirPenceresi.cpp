@@ -1,0 +1,98 @@
+#include "orders/SiparisSatirPenceresi.h"
+
+#include "identity/MesajGoster.h"
+#include "widgets/DataGrid.h"
+#include "widgets/XlsxExport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+SiparisSatirPenceresi::SiparisSatirPenceresi(SatirPenceresi tur, const QString &baslik, QWidget *owner)
+    : QDialog(owner)
+{
+    setWindowTitle(baslik);
+    setSizeGripEnabled(true);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid"));
+    m_grid->setTitle(baslik);
+    m_grid->setColumns(siparisSatirKolonlari(tur));
+    m_grid->setRowHeight(40);
+    m_grid->setHeaderHeight(40);
+    m_grid->setFooterItems({{QStringLiteral("VERILISTARIHI"), DataGrid::FooterItem::Count},
+                            {QStringLiteral("MIKTAR"), DataGrid::FooterItem::Sum},
+                            {QStringLiteral("KALAN"), DataGrid::FooterItem::Sum}});
+
+    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
+    m_kapat->setObjectName(QStringLiteral("Button1"));
+    m_excel = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    m_excel->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *tus : {m_kapat, m_excel}) {
+        tus->setAutoDefault(false);
+        tus->setMinimumHeight(36);
+    }
+    connect(m_kapat, &QPushButton::clicked, this, &SiparisSatirPenceresi::Button1Click);
+    connect(m_excel, &QPushButton::clicked, this, &SiparisSatirPenceresi::Button2Click);
+}
+
+void SiparisSatirPenceresi::yerlesimiKur(QWidget *gridAlti, QWidget *altPanel)
+{
+    auto *duzen = new QVBoxLayout(this);
+    duzen->addWidget(m_grid, 1);
+    if (gridAlti)
+        duzen->addWidget(gridAlti);
+
+    auto *tuslar = new QVBoxLayout;
+    tuslar->addStretch();
+    tuslar->addWidget(m_kapat);
+    tuslar->addWidget(m_excel);
+    auto *alt = new QHBoxLayout;
+    if (altPanel)
+        alt->addWidget(altPanel, 1);
+    else
+        alt->addStretch(1);
+    alt->addLayout(tuslar);
+    duzen->addLayout(alt);
+    m_grid->setFocus();
+}
+
+int SiparisSatirPenceresi::ekranGenisligi() const
+{
+    const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+    return ekran ? ekran->geometry().width() : 0;
+}
+
+void SiparisSatirPenceresi::ekranaYerlestir()
+{
+    const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ekran)
+        return;
+    const QRect alan = ekran->geometry();
+    resize(alan.width() - 100, alan.height() - 150);
+    move(alan.topLeft() + QPoint(50, 50));
+}
+
+void SiparisSatirPenceresi::Button1Click()
+{
+    close();
+}
+
+void SiparisSatirPenceresi::Button2Click()
+{
+    QString yol = m_kayitYoluSorucu ? m_kayitYoluSorucu()
+                                    : QFileDialog::getSaveFileName(this, QStringLiteral("Excel Kaydet"), QString(),
+                                                                   QStringLiteral("Excel (*.xls*)"));
+    if (yol.isEmpty())
+        return;
+    // The workbook is written in the newer format, so a bare name gets its extension.
+    if (QFileInfo(yol).suffix().isEmpty())
+        yol += QStringLiteral(".xlsx");
+    XlsxExport disari(*m_grid);
+    if (!disari.save(yol))
+        MesajGoster(disari.errorText(), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+}
