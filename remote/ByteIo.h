@@ -3,21 +3,22 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
 #include <cstring>
 
-// Little-endian writer used for every frame payload.
+// Writer of frame payloads; every number goes little-endian, as docs/protocol.md fixes.
 class ByteWriter
 {
 public:
     explicit ByteWriter(QByteArray &target) : m_out(target) {}
 
     void u8(quint8 v) { m_out.append(char(v)); }
-    void u16(quint16 v) { raw(&v, sizeof v); }
-    void u32(quint32 v) { raw(&v, sizeof v); }
-    void i32(qint32 v) { raw(&v, sizeof v); }
-    void i64(qint64 v) { raw(&v, sizeof v); }
-    void f64(double v) { raw(&v, sizeof v); }
+    void u16(quint16 v) { littleEndian(v); }
+    void u32(quint32 v) { littleEndian(v); }
+    void i32(qint32 v) { littleEndian(v); }
+    void i64(qint64 v) { littleEndian(v); }
+    void f64(double v) { littleEndian(v); }
     void bytes(QByteArrayView v)
     {
         u32(quint32(v.size()));
@@ -25,8 +26,17 @@ public:
     }
     void text(const QString &v) { bytes(v.toUtf8()); }
 
+    // Appends v in the wire's byte order, whatever the host's order is.
+    template<class T>
+    static void appendLittleEndian(QByteArray &out, T v)
+    {
+        const T le = qToLittleEndian(v);
+        out.append(reinterpret_cast<const char *>(&le), qsizetype(sizeof le));
+    }
+
 private:
-    void raw(const void *p, size_t n) { m_out.append(static_cast<const char *>(p), qsizetype(n)); }
+    template<class T>
+    void littleEndian(T v) { appendLittleEndian(m_out, v); }
     QByteArray &m_out;
 };
 
@@ -70,7 +80,7 @@ private:
         T v;
         std::memcpy(&v, m_data.data() + m_pos, sizeof(T));
         m_pos += sizeof(T);
-        return v;
+        return qFromLittleEndian(v);
     }
 
     QByteArrayView m_data;

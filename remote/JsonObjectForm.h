@@ -10,7 +10,11 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <type_traits>
 
 // A date field of a transfer record: days since 30 December 1899, time as fraction.
@@ -107,17 +111,24 @@ public:
         if (type != QLatin1String(R::typeName))
             malformed(QStringLiteral("class \"%1\" where %2 is expected").arg(type, QLatin1String(R::typeName)));
         if (obj.contains(QLatin1String("ref"))) {
-            const auto it = m_objects.constFind(obj.value(QLatin1String("ref")).toInt(-1));
+            const auto it = m_objects.constFind(objectNumber(obj.value(QLatin1String("ref")), "ref"));
             if (it == m_objects.constEnd())
                 malformed(QStringLiteral("reference to an unknown object"));
-            return std::static_pointer_cast<R>(*it);
+            // The cast below is sound only for an object that was read as this very class.
+            if (*it->type != typeid(R))
+                malformed(QStringLiteral("reference to an object of class \"%1\" where %2 is expected")
+                              .arg(QLatin1String(it->typeName), QLatin1String(R::typeName)));
+            return std::static_pointer_cast<R>(it->object);
         }
         const QJsonValue id = obj.value(QLatin1String("id"));
         const QJsonValue fields = obj.value(QLatin1String("fields"));
-        if (!id.isDouble() || !fields.isObject())
+        if (id.isUndefined() || !fields.isObject())
             malformed(QStringLiteral("\"id\" and \"fields\" are required"));
+        const int number = objectNumber(id, "id");
+        if (m_objects.contains(number))
+            malformed(QStringLiteral("object id %1 used twice").arg(number));
         auto record = std::make_shared<R>();
-        m_objects.insert(id.toInt(), record);
+        m_objects.insert(number, {R::typeName, &typeid(R), record});
         const QJsonObject members = fields.toObject();
         R::visitFields(*record, [&](const char *name, auto &field) {
             const QJsonValue v = members.value(QLatin1String(name));
@@ -140,8 +151,9 @@ private:
     }
     void readField(const char *name, const QJsonValue &v, int &f)
     {
-        expect(v.isDouble(), name, "a number");
-        f = v.toInt();
+        const std::optional<int> n = wholeNumber(v);
+        expect(n.has_value(), name, "a whole number in the 32-bit range");
+        f = *n;
     }
     void readField(const char *name, const QJsonValue &v, double &f)
     {
@@ -167,7 +179,32 @@ private:
             f.append(readObject<T>(item));
     }
 
-    QHash<int, std::shared_ptr<void>> m_objects;
+    // A number that an int holds exactly; a fraction or a number out of range is no such
+    // number (QJsonValue::toInt would give 0 for it).
+    static std::optional<int> wholeNumber(const QJsonValue &v)
+    {
+        if (!v.isDouble())
+            return std::nullopt;
+        const double d = v.toDouble();
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+            return std::nullopt;
+        return int(d);
+    }
+    static int objectNumber(const QJsonValue &v, const char *member)
+    {
+        const std::optional<int> n = wholeNumber(v);
+        if (!n)
+            malformed(QStringLiteral("\"%1\" must be a whole number in the 32-bit range").arg(QLatin1String(member)));
+        return *n;
+    }
+
+    struct ReadObject
+    {
+        const char *typeName; // the class the object was created as, on the wire and in C++
+        const std::type_info *type;
+        std::shared_ptr<void> object;
+    };
+    QHash<int, ReadObject> m_objects;
 };
 
 QJsonValue parse(const QByteArray &json);

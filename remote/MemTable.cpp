@@ -64,6 +64,19 @@ void MemTable::addColumn(const ColumnDesc &desc)
     m_columns.push_back(std::move(c));
 }
 
+void MemTable::redefineColumn(int col, const ColumnDesc &desc)
+{
+    requireColumn(col);
+    if (!isScalarColumnType(desc.type))
+        throw DSException(QStringLiteral("Column %1 has unsupported type").arg(desc.name));
+    if (m_rows > 0)
+        throw DSException(QStringLiteral("Cannot change a column of a table with rows"));
+    Column &c = m_columns[size_t(col)];
+    if (c.desc.type != desc.type)
+        c.displayFormat.clear();
+    c.desc = desc;
+}
+
 void MemTable::requireColumn(int col) const
 {
     if (col < 0 || col >= columnCount())
@@ -245,7 +258,14 @@ void MemTable::appendRow(const QVariantList &values)
 
 void MemTable::appendEncodedRow(ByteReader &r)
 {
-    const int n = columnCount();
+    appendEncodedRow(r, columnCount());
+}
+
+void MemTable::appendEncodedRow(ByteReader &r, int encodedColumns)
+{
+    const int n = encodedColumns;
+    if (n < 0 || n > columnCount() || quint32(n) > WireLimits::maxColumns)
+        throw DSException(QStringLiteral("A row of %1 columns does not fit this table").arg(n));
     quint8 bitmap[WireLimits::maxColumns / 8];
     for (int i = 0; i < (n + 7) / 8; ++i)
         bitmap[i] = r.u8();
@@ -279,6 +299,8 @@ void MemTable::appendEncodedRow(ByteReader &r)
             break;
         }
     }
+    for (int i = n; i < columnCount(); ++i)
+        appendNull(m_columns[size_t(i)]);
     ++m_rows;
 }
 

@@ -42,6 +42,9 @@ public:
     ValueType columnType(int col) const { return columnDesc(col).type; }
     int columnIndex(const QString &name) const; // -1 when absent (case-insensitive, as field lookups are)
     void addColumn(const ColumnDesc &desc);
+    // Gives an existing column another type or size, on a table without rows; a column that
+    // changes its type loses its display format.
+    void redefineColumn(int col, const ColumnDesc &desc);
 
     QString displayFormat(int col) const { return m_columns[size_t(col)].displayFormat; }
     void setDisplayFormat(int col, const QString &format) { m_columns[size_t(col)].displayFormat = format; }
@@ -62,6 +65,9 @@ public:
     void appendRow(const QVariantList &values);
     // Appends one row decoded from the compact row encoding of the wire.
     void appendEncodedRow(ByteReader &r);
+    // The same for a row that carries only the first `encodedColumns` columns (in this table's
+    // types); the columns after them get null.
+    void appendEncodedRow(ByteReader &r, int encodedColumns);
     void reserveRows(qsizetype rows);
 
     // The dataset cursor, as SeciliVarmi moves it; rowCount() means past the end.

@@ -16,13 +16,18 @@ void ResultSetReader::copyInto(MemTable &table)
     if (isFinished())
         throw DSException(QStringLiteral("The result set has already been read"));
     table.close();
+    const int kept = std::min(table.columnCount(), int(m_columns.size()));
+    for (int i = 0; i < kept; ++i) {
+        if (table.columnName(i) != m_columns.at(i).name)
+            throw DSException(QStringLiteral("Additional columns must be added after the prescribed columns."));
+    }
+    // Rows are decoded in the answer's own column types: a kept column takes the server's
+    // type (the table has no rows now), and columns the answer lacks stay null.
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (i < table.columnCount()) {
-            if (table.columnName(i) != m_columns.at(i).name)
-                throw DSException(QStringLiteral("Additional columns must be added after the prescribed columns."));
-        } else {
+        if (i >= kept)
             table.addColumn(m_columns.at(i));
-        }
+        else if (table.columnDesc(i) != m_columns.at(i))
+            table.redefineColumn(i, m_columns.at(i));
     }
     table.open();
     try {
@@ -54,14 +59,17 @@ void ResultSetReader::readRows(MemTable *table)
             if (frame.type == FrameType::Rows) {
                 ByteReader r(frame.payload);
                 const quint32 rows = r.u32();
-                // Every row takes at least its null bitmap, so the count cannot exceed the bytes.
-                if (rows > quint32(r.remaining()))
+                // Every row takes at least its null bitmap (a byte even for a row of no columns,
+                // which no writer sends), so the count cannot exceed the bytes.
+                const int encodedColumns = int(m_columns.size());
+                const quint64 leastRowBytes = std::max(1, (encodedColumns + 7) / 8);
+                if (rows * leastRowBytes > quint64(r.remaining()))
                     throw DSException(QStringLiteral("Protocol error: row count exceeds the message"),
                                       QStringLiteral("EProtocolError"));
                 if (table)
                     target.reserveRows(target.rowCount() + rows);
                 for (quint32 i = 0; i < rows; ++i)
-                    target.appendEncodedRow(r);
+                    target.appendEncodedRow(r, encodedColumns);
                 r.expectEnd();
                 m_rowsRead += rows;
                 if (!table)

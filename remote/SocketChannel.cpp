@@ -1,5 +1,6 @@
 #include "SocketChannel.h"
 
+#include "ByteIo.h"
 #include "DSException.h"
 
 #include <cerrno>
@@ -134,16 +135,35 @@ void SocketChannel::writeAll(const char *data, qsizetype size)
 
 void SocketChannel::sendFrame(FrameType type, QByteArrayView payload)
 {
-    if (quint64(payload.size()) > WireLimits::maxFramePayload)
-        throw DSException(QStringLiteral("Message of %1 bytes exceeds the limit").arg(payload.size()));
+    const quint32 limit = canSpanFrames(type) ? WireLimits::maxMessagePayload : WireLimits::maxFramePayload;
+    if (quint64(payload.size()) > limit)
+        throw DSException(QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes").arg(payload.size()).arg(limit));
     // Header and small payloads go out in one send so a call is one segment on the wire.
-    QByteArray frame = encodeFrameHeader(type, quint32(payload.size()));
     if (payload.size() <= 64 * 1024) {
+        QByteArray frame = encodeFrameHeader(type, quint32(payload.size()));
         frame.append(payload.data(), payload.size());
         writeAll(frame.constData(), frame.size());
-    } else {
-        writeAll(frame.constData(), frame.size());
+        return;
+    }
+    if (payload.size() <= qsizetype(WireLimits::maxFramePayload)) {
+        const QByteArray header = encodeFrameHeader(type, quint32(payload.size()));
+        writeAll(header.constData(), header.size());
         writeAll(payload.data(), payload.size());
+        return;
+    }
+    // A message larger than one frame: the first frame announces the whole size.
+    QByteArray first;
+    ByteWriter(first).u32(quint32(payload.size()));
+    qsizetype part = WireLimits::maxFramePayload - first.size();
+    first.prepend(encodeFrameHeader(type, WireLimits::maxFramePayload, frameContinues));
+    writeAll(first.constData(), first.size());
+    writeAll(payload.data(), part);
+    for (qsizetype at = part; at < payload.size(); at += part) {
+        part = std::min<qsizetype>(WireLimits::maxFramePayload, payload.size() - at);
+        const bool last = at + part == payload.size();
+        const QByteArray header = encodeFrameHeader(type, quint32(part), last ? 0 : frameContinues);
+        writeAll(header.constData(), header.size());
+        writeAll(payload.data() + at, part);
     }
 }
 
@@ -189,15 +209,66 @@ bool SocketChannel::waitReadable(int timeoutMs)
     return m_fd >= 0 && waitFor(m_fd, POLLIN, timeoutMs);
 }
 
-Frame SocketChannel::readFrame()
+FrameHeader SocketChannel::readHeader()
 {
     fill(frameHeaderSize);
-    Frame frame;
-    const quint32 length = decodeFrameHeader(m_buffer.constData() + m_begin, &frame.type);
+    const FrameHeader header = readFrameHeader(m_buffer.constData() + m_begin);
     m_begin += frameHeaderSize;
+    return header;
+}
+
+Frame SocketChannel::readFrame()
+{
+    const FrameHeader header = readHeader();
+    Frame frame;
+    frame.type = header.type;
+    if (header.flags & frameContinues) {
+        readContinuation(frame, header.length);
+        return frame;
+    }
+    if (header.length > m_messageLimit)
+        throw DSException(QStringLiteral("Protocol error: message of %1 bytes exceeds the limit of %2 bytes")
+                              .arg(header.length)
+                              .arg(m_messageLimit),
+                          QStringLiteral("EProtocolError"));
     // The length is within the hard limit here, so growing the buffer for it is bounded.
-    fill(length);
-    frame.payload = QByteArray(m_buffer.constData() + m_begin, length);
-    m_begin += length;
+    fill(header.length);
+    frame.payload = QByteArray(m_buffer.constData() + m_begin, header.length);
+    m_begin += header.length;
     return frame;
+}
+
+void SocketChannel::readContinuation(Frame &frame, quint32 firstLength)
+{
+    const auto broken = [](const QString &what) {
+        throw DSException(QStringLiteral("Protocol error: %1").arg(what), QStringLiteral("EProtocolError"));
+    };
+    if (firstLength < sizeof(quint32))
+        broken(QStringLiteral("continued message without its size"));
+    fill(sizeof(quint32));
+    const quint32 total = qFromLittleEndian<quint32>(m_buffer.constData() + m_begin);
+    m_begin += sizeof(quint32);
+    if (total > m_messageLimit)
+        broken(QStringLiteral("message of %1 bytes exceeds the limit of %2 bytes").arg(total).arg(m_messageLimit));
+    frame.payload.reserve(total);
+    quint32 length = firstLength - quint32(sizeof(quint32));
+    for (bool more = true;;) {
+        // Checked before the frame is read: a message never grows past what it announced.
+        if (length > total - quint32(frame.payload.size()))
+            broken(QStringLiteral("message longer than the %1 bytes it announced").arg(total));
+        fill(length);
+        frame.payload.append(m_buffer.constData() + m_begin, length);
+        m_begin += length;
+        if (!more)
+            break;
+        const FrameHeader next = readHeader();
+        if (next.type != frame.type)
+            broken(QStringLiteral("continued message interrupted by another message"));
+        if (next.length == 0)
+            broken(QStringLiteral("empty continuation frame"));
+        length = next.length;
+        more = next.flags & frameContinues;
+    }
+    if (quint32(frame.payload.size()) != total)
+        broken(QStringLiteral("message of %1 bytes ended after %2 bytes").arg(total).arg(frame.payload.size()));
 }

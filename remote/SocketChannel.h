@@ -21,7 +21,13 @@ public:
     static std::unique_ptr<SocketChannel> connectTo(const QString &host, quint16 port, int timeoutMs);
 
     void setReadTimeout(int ms) { m_readTimeoutMs = ms; }
+    // The largest message readFrame accepts, checked against the size a message announces
+    // and against what has arrived, before anything of that size is allocated.
+    void setMessageLimit(quint32 bytes) { m_messageLimit = bytes; }
+    quint32 messageLimit() const { return m_messageLimit; }
+    // Sends one message; a payload larger than one frame goes as a run of continued frames.
     void sendFrame(FrameType type, QByteArrayView payload);
+    // Reads one message, joining continued frames.
     Frame readFrame();
     // Waits up to timeoutMs for the first byte of a frame; false when none came (server idle wait).
     bool waitReadable(int timeoutMs);
@@ -32,10 +38,13 @@ public:
 
 private:
     void fill(qsizetype need);
+    FrameHeader readHeader();
+    void readContinuation(Frame &frame, quint32 firstLength);
     void writeAll(const char *data, qsizetype size);
 
     int m_fd = -1;
     int m_readTimeoutMs = 30000;
+    quint32 m_messageLimit = WireLimits::maxMessagePayload;
     QByteArray m_buffer;
     qsizetype m_begin = 0;
     qsizetype m_end = 0;

@@ -2,10 +2,18 @@
 
 #include "DSException.h"
 
+#include <limits>
+
 namespace {
 [[noreturn]] void conversionError(ValueType from, const char *to)
 {
     throw DSException(QStringLiteral("Cannot convert %1 value to %2").arg(valueTypeName(from), QLatin1String(to)),
+                      QStringLiteral("EConvertError"));
+}
+
+[[noreturn]] void rangeError(const QString &value, const char *to)
+{
+    throw DSException(QStringLiteral("%1 is out of range for a %2").arg(value, QLatin1String(to)),
                       QStringLiteral("EConvertError"));
 }
 } // namespace
@@ -118,6 +126,9 @@ qint64 Value::toInt64() const
         return m_integer;
     case ValueType::Double:
     case ValueType::Date:
+        // Whole part of an in-range number; -2^63 and 2^63 are exact doubles, so this is sharp.
+        if (!(m_real >= -0x1p63 && m_real < 0x1p63))
+            rangeError(QString::number(m_real, 'g', 17), "64-bit integer");
         return qint64(m_real);
     default:
         conversionError(m_type, "integer");
@@ -126,7 +137,10 @@ qint64 Value::toInt64() const
 
 qint32 Value::toInt32() const
 {
-    return qint32(toInt64());
+    const qint64 v = toInt64();
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        rangeError(QString::number(v), "32-bit integer");
+    return qint32(v);
 }
 
 double Value::toDouble() const

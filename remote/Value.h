@@ -25,7 +25,8 @@ public:
     ValueType type() const { return m_type; }
     bool isNull() const { return m_type == ValueType::Null; }
 
-    // Conversions raise DSException when the value is of an unrelated type.
+    // Conversions raise DSException when the value is of an unrelated type or does not fit
+    // the target (a 64-bit or real number outside the 32-bit range is never cut silently).
     QString toText() const;
     qint32 toInt32() const;
     qint64 toInt64() const;

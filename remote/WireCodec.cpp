@@ -30,30 +30,45 @@ bool isKnownFrameType(quint8 type)
     return false;
 }
 
-QByteArray encodeFrameHeader(FrameType type, quint32 payloadLength)
+bool canSpanFrames(FrameType type)
+{
+    return type == FrameType::Execute || type == FrameType::Reply;
+}
+
+QByteArray encodeFrameHeader(FrameType type, quint32 payloadLength, quint8 flags)
 {
     QByteArray h;
     h.reserve(frameHeaderSize);
-    h.append(frameMagic0).append(frameMagic1).append(char(type)).append(char(0));
-    h.append(reinterpret_cast<const char *>(&payloadLength), 4);
+    h.append(frameMagic0).append(frameMagic1).append(char(type)).append(char(flags));
+    ByteWriter(h).u32(payloadLength);
     return h;
 }
 
-quint32 decodeFrameHeader(const char *header, FrameType *type)
+FrameHeader readFrameHeader(const char *header)
 {
     if (header[0] != frameMagic0 || header[1] != frameMagic1)
         protocolError(QStringLiteral("bad frame marker"));
     const quint8 t = quint8(header[2]);
     if (!isKnownFrameType(t))
         protocolError(QStringLiteral("unknown message type %1").arg(t));
-    quint32 length;
-    std::memcpy(&length, header + 4, 4);
+    const quint8 flags = quint8(header[3]);
+    if (flags & ~frameContinues)
+        protocolError(QStringLiteral("unknown frame flags %1").arg(flags));
+    if ((flags & frameContinues) && !canSpanFrames(FrameType(t)))
+        protocolError(QStringLiteral("message type %1 cannot span frames").arg(t));
+    const quint32 length = qFromLittleEndian<quint32>(header + 4);
     if (length > WireLimits::maxFramePayload)
         protocolError(QStringLiteral("message of %1 bytes exceeds the limit of %2 bytes")
                           .arg(length)
                           .arg(WireLimits::maxFramePayload));
-    *type = FrameType(t);
-    return length;
+    return {FrameType(t), flags, length};
+}
+
+quint32 decodeFrameHeader(const char *header, FrameType *type)
+{
+    const FrameHeader h = readFrameHeader(header);
+    *type = h.type;
+    return h.length;
 }
 
 namespace WireCodec {
@@ -220,8 +235,7 @@ void RowBatchWriter::startBatch()
 {
     m_batch.clear();
     m_batch.reserve(WireLimits::rowBatchBytes + 4096);
-    const quint32 zero = 0;
-    putRaw(&zero, 4); // row count, patched when the batch closes
+    put(quint32(0)); // row count, patched when the batch closes
     m_batchRows = 0;
 }
 
@@ -229,7 +243,7 @@ void RowBatchWriter::closeBatch()
 {
     if (m_batchRows == 0)
         return;
-    std::memcpy(m_batch.data(), &m_batchRows, 4);
+    qToLittleEndian(m_batchRows, m_batch.data());
     m_batches.append(m_batch);
     startBatch();
 }
@@ -267,8 +281,7 @@ void RowBatchWriter::addText(const QString &v)
 void RowBatchWriter::addUtf8(QByteArrayView v)
 {
     checkColumn(ValueType::Text);
-    const quint32 n = quint32(v.size());
-    putRaw(&n, 4);
+    put(quint32(v.size()));
     m_batch.append(v.data(), v.size());
     ++m_column;
 }
@@ -276,28 +289,28 @@ void RowBatchWriter::addUtf8(QByteArrayView v)
 void RowBatchWriter::addInt32(qint32 v)
 {
     checkColumn(ValueType::Int32);
-    putRaw(&v, 4);
+    put(v);
     ++m_column;
 }
 
 void RowBatchWriter::addInt64(qint64 v)
 {
     checkColumn(ValueType::Int64);
-    putRaw(&v, 8);
+    put(v);
     ++m_column;
 }
 
 void RowBatchWriter::addDouble(double v)
 {
     checkColumn(ValueType::Double);
-    putRaw(&v, 8);
+    put(v);
     ++m_column;
 }
 
 void RowBatchWriter::addDate(double days)
 {
     checkColumn(ValueType::Date);
-    putRaw(&days, 8);
+    put(days);
     ++m_column;
 }
 

@@ -26,6 +26,9 @@ constexpr quint32 protocolVersion = 1;
 constexpr char frameMagic0 = 'P';
 constexpr char frameMagic1 = 'V';
 constexpr int frameHeaderSize = 8; // magic(2) type(1) flags(1) payload length(4)
+// Flag of a frame that more frames of the same message follow. The first frame of such a
+// message starts with the u32 size of the whole message (that prefix not counted).
+constexpr quint8 frameContinues = 0x01;
 
 struct Frame
 {
@@ -33,9 +36,21 @@ struct Frame
     QByteArray payload;
 };
 
+struct FrameHeader
+{
+    FrameType type = FrameType::Error;
+    quint8 flags = 0;
+    quint32 length = 0;
+};
+
 bool isKnownFrameType(quint8 type);
-QByteArray encodeFrameHeader(FrameType type, quint32 payloadLength);
-// Validates magic, type and the length limit; returns the payload length.
+// Only the messages that carry values (a call's inputs, its answer) may span frames; rows and
+// stream bytes come in small frames of their own.
+bool canSpanFrames(FrameType type);
+QByteArray encodeFrameHeader(FrameType type, quint32 payloadLength, quint8 flags = 0);
+// Validates magic, type, flags and the per-frame length limit.
+FrameHeader readFrameHeader(const char *header);
+// The same, returning only the payload length.
 quint32 decodeFrameHeader(const char *header, FrameType *type);
 
 namespace WireCodec {
@@ -79,7 +94,8 @@ private:
     void startBatch();
     void closeBatch();
     void checkColumn(ValueType expected);
-    void putRaw(const void *p, size_t n) { m_batch.append(static_cast<const char *>(p), qsizetype(n)); }
+    template<class T>
+    void put(T v) { ByteWriter::appendLittleEndian(m_batch, v); }
 
     QList<ColumnDesc> m_columns;
     QList<QByteArray> m_batches;

@@ -41,7 +41,11 @@ QString valueTypeName(ValueType type);
 
 // Hard limits checked before anything is allocated from a length read off the wire.
 namespace WireLimits {
-constexpr quint32 maxFramePayload = 16u * 1024u * 1024u;
+constexpr quint32 maxFramePayload = 16u * 1024u * 1024u; // one frame
+// One message may span frames (a big object answer); its announced and accumulated size is
+// capped here on the client, and at one frame's worth for the requests a server accepts.
+constexpr quint32 maxMessagePayload = 256u * 1024u * 1024u;
+constexpr quint32 maxRequestPayload = maxFramePayload;
 constexpr quint32 maxColumns = 1024;
 constexpr quint32 maxParams = 256;
 constexpr quint32 rowBatchBytes = 256u * 1024u; // writers cut row batches near this size

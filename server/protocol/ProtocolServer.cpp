@@ -105,9 +105,11 @@ private:
         r.expectEnd();
 
         ServerCall call(*method, inputs);
+        QByteArray reply;
         try {
             checkArguments(*method, inputs);
             method->handler(call);
+            reply = replyPayload(call);
         } catch (const DSException &e) {
             sendError(e.className(), e.message());
             return;
@@ -115,7 +117,7 @@ private:
             sendError(QStringLiteral("Exception"), QString::fromUtf8(e.what()));
             return;
         }
-        sendAnswer(call);
+        sendAnswer(call, reply);
     }
 
     static void checkArguments(const MethodSpec &method, const QList<Value> &inputs)
@@ -134,13 +136,24 @@ private:
         }
     }
 
-    void sendAnswer(ServerCall &call)
+    // The outputs and the return value; an answer no client would accept is a method error.
+    static QByteArray replyPayload(const ServerCall &call)
     {
         QByteArray reply;
         ByteWriter w(reply);
         w.u16(quint16(call.answers().size()));
         for (const Value &v : call.answers())
             WireCodec::writeValue(w, v);
+        if (quint64(reply.size()) > WireLimits::maxMessagePayload)
+            throw DSException(QStringLiteral("The answer of %1 (%2 bytes) exceeds the limit of %3 bytes")
+                                  .arg(call.method().name)
+                                  .arg(reply.size())
+                                  .arg(WireLimits::maxMessagePayload));
+        return reply;
+    }
+
+    void sendAnswer(ServerCall &call, const QByteArray &reply)
+    {
         m_channel.sendFrame(FrameType::Reply, reply);
 
         if (call.rows()) {
@@ -227,6 +240,8 @@ void ProtocolServer::serve(int fd)
     {
         SocketChannel channel(::dup(fd));
         channel.setReadTimeout(30000);
+        // Requests are small; a client never gets to make the server hold more than one frame.
+        channel.setMessageLimit(WireLimits::maxRequestPayload);
         Session session(m_registry, channel);
         try {
             session.handshake();
