@@ -1,0 +1,71 @@
+#include "orders/EvrakPenceresi.h"
+
+#include "identity/MesajGoster.h"
+#include "widgets/DataGrid.h"
+#include "widgets/XlsxExport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EvrakPenceresi::EvrakPenceresi(const QString &baslik, const QList<GridColumn> &kolonlar, QWidget *owner)
+    : QDialog(owner)
+{
+    setWindowTitle(baslik);
+    setSizeGripEnabled(true);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("cxGrid"));
+    m_grid->setTitle(baslik);
+    m_grid->setColumns(kolonlar);
+    m_grid->setRowHeight(40);
+    m_grid->setHeaderHeight(40);
+
+    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
+    m_kapat->setObjectName(QStringLiteral("Button1"));
+    m_excel = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    m_excel->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *tus : {m_kapat, m_excel}) {
+        tus->setAutoDefault(false);
+        tus->setMinimumHeight(36);
+    }
+    connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_excel, &QPushButton::clicked, this, &EvrakPenceresi::Button2Click);
+}
+
+void EvrakPenceresi::yerlesimiKur(QWidget *solTus, QWidget *altPanel)
+{
+    auto *duzen = new QVBoxLayout(this);
+    duzen->addWidget(m_grid, 1);
+    auto *alt = new QHBoxLayout;
+    if (solTus)
+        alt->addWidget(solTus, 0, Qt::AlignBottom);
+    if (altPanel)
+        alt->addWidget(altPanel, 1);
+    else
+        alt->addStretch(1);
+    auto *tuslar = new QVBoxLayout;
+    tuslar->addStretch();
+    tuslar->addWidget(m_kapat);
+    tuslar->addWidget(m_excel);
+    alt->addLayout(tuslar);
+    duzen->addLayout(alt);
+    m_grid->setFocus();
+}
+
+void EvrakPenceresi::Button2Click()
+{
+    QString yol = m_kayitYoluSorucu ? m_kayitYoluSorucu()
+                                    : QFileDialog::getSaveFileName(this, QStringLiteral("Excel Kaydet"), QString(),
+                                                                   QStringLiteral("Excel (*.xls*)"));
+    if (yol.isEmpty())
+        return;
+    // The workbook is written in the newer format, so a bare name gets its extension.
+    if (QFileInfo(yol).suffix().isEmpty())
+        yol += QStringLiteral(".xlsx");
+    XlsxExport disari(*m_grid);
+    if (!disari.save(yol))
+        MesajGoster(disari.errorText(), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+}
