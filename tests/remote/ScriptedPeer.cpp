@@ -1,7 +1,8 @@
 #include "ScriptedPeer.h"
 
+#include <QtEndian>
+
 #include <arpa/inet.h>
-#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,14 +57,18 @@ void ScriptedPeer::write(int fd, const QByteArray &bytes)
     ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
 }
 
+QByteArray ScriptedPeer::frame(quint8 type, const QByteArray &payload, quint8 flags)
+{
+    QByteArray bytes("PV");
+    bytes.append(char(type)).append(char(flags));
+    bytes.resize(8);
+    qToLittleEndian(quint32(payload.size()), bytes.data() + 4);
+    return bytes + payload;
+}
+
 void ScriptedPeer::writeFrame(int fd, quint8 type, const QByteArray &payload)
 {
-    QByteArray frame("PV");
-    frame.append(char(type)).append(char(0));
-    const quint32 n = quint32(payload.size());
-    frame.append(reinterpret_cast<const char *>(&n), 4);
-    frame.append(payload);
-    write(fd, frame);
+    write(fd, frame(type, payload));
 }
 
 QByteArray ScriptedPeer::readFrame(int fd)
@@ -71,8 +76,7 @@ QByteArray ScriptedPeer::readFrame(int fd)
     char header[8];
     if (!readExactly(fd, header, 8))
         return {};
-    quint32 n;
-    std::memcpy(&n, header + 4, 4);
+    const quint32 n = qFromLittleEndian<quint32>(header + 4);
     QByteArray payload(n, Qt::Uninitialized);
     if (!readExactly(fd, payload.data(), n))
         return {};

@@ -17,6 +17,8 @@ public:
     quint16 port() const { return m_port; }
 
     static void write(int fd, const QByteArray &bytes);
+    // One frame as bytes: marker, type, flags, little-endian length, payload.
+    static QByteArray frame(quint8 type, const QByteArray &payload, quint8 flags = 0);
     static void writeFrame(int fd, quint8 type, const QByteArray &payload);
     static QByteArray readFrame(int fd); // returns the payload of the next frame ("" at EOF)
 

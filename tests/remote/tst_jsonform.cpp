@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <limits>
+
 class TestJsonForm : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ private Q_SLOTS:
         r.Varmi = true;
         r.Version = 27;
         r.CARINO = -5;
+        r.Sirano = std::numeric_limits<int>::max(); // the ends of the 32-bit range travel intact
+        r.SaticiNo = std::numeric_limits<int>::min();
         const auto back = fromJsonObjectForm<TSonucBilgisi>(toJsonObjectForm(r));
         QVERIFY(back);
         QCOMPARE(*back, r);
@@ -95,17 +99,46 @@ private Q_SLOTS:
     void malformedFormsRaise_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("not json") << QByteArray("{\"type\":");
-        QTest::newRow("array") << QByteArray("[1,2]");
-        QTest::newRow("wrong class") << QByteArray(R"({"type":"baglantiu.TTusSonuclari","id":1,"fields":{}})");
-        QTest::newRow("no fields") << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","id":1})");
-        QTest::newRow("text as number") << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":"7"}})");
-        QTest::newRow("dangling ref") << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","ref":9})");
+        QTest::addColumn<bool>("asHolder"); // read as an opening-screen holder, else as a login record
+        const QByteArray login = R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":%1}})";
+        const auto holder = [](const char *screens) {
+            return QByteArray(R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[)") + screens
+                + "]}}";
+        };
+        QTest::newRow("not json") << QByteArray("{\"type\":") << false;
+        QTest::newRow("array") << QByteArray("[1,2]") << false;
+        QTest::newRow("wrong class") << QByteArray(R"({"type":"baglantiu.TTusSonuclari","id":1,"fields":{}})") << false;
+        QTest::newRow("no fields") << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","id":1})") << false;
+        QTest::newRow("text as number") << QByteArray(login).replace("%1", "\"7\"") << false;
+        QTest::newRow("integer over 32 bits") << QByteArray(login).replace("%1", "2147483648") << false;
+        QTest::newRow("integer under 32 bits") << QByteArray(login).replace("%1", "-2147483649") << false;
+        QTest::newRow("fraction as integer") << QByteArray(login).replace("%1", "1.5") << false;
+        QTest::newRow("id over 32 bits")
+            << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","id":4294967297,"fields":{}})") << false;
+        QTest::newRow("dangling ref") << QByteArray(R"({"type":"baglantiu.TSonucBilgisi","ref":9})") << false;
+        // The holder is object 1: a screen that refers to it would be the holder read as a screen.
+        QTest::newRow("ref to an object of another class")
+            << holder(R"({"type":"mobilstokunit.TAcilisEkran","ref":1})") << true;
+        QTest::newRow("repeated id")
+            << holder(R"({"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FBaslik":"A"}},)"
+                      R"({"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FBaslik":"B"}})")
+            << true;
+        QTest::newRow("screen repeating the holder's id")
+            << holder(R"({"type":"mobilstokunit.TAcilisEkran","id":1,"fields":{}})") << true;
     }
     void malformedFormsRaise()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(DSException, fromJsonObjectForm<TSonucBilgisi>(json));
+        QFETCH(bool, asHolder);
+        try {
+            if (asHolder)
+                fromJsonObjectForm<TAcilisEkranlariki>(json);
+            else
+                fromJsonObjectForm<TSonucBilgisi>(json);
+            QFAIL("malformed form accepted");
+        } catch (const DSException &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Malformed JSON object form: ")), qPrintable(e.message()));
+        }
     }
 
     void hexDecoding_data()

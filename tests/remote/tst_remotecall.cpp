@@ -158,6 +158,61 @@ private Q_SLOTS:
         QCOMPARE(proxy.EchoString(QStringLiteral("sonra")), QStringLiteral("sonra"));
     }
 
+    // A table that already has columns (from an earlier answer or set up by a screen) gets
+    // the rows in the answer's own types: never decoded with the table's types or count.
+    void copyDecodesRowsByTheAnswersColumns()
+    {
+        auto c = connection();
+        c->open();
+        TServerMethods1Client proxy(*c);
+        MemTable table;
+        table.addColumn({QStringLiteral("STOK_STOKNO"), ValueType::Text, 20}); // the server sends int32
+        table.addColumn({QStringLiteral("DURUM"), ValueType::Double, 0});
+        table.setDisplayFormat(1, QStringLiteral("#,###,##0.00"));
+        CopyResultSet(proxy.SepetVer(3), table);
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.columnCount(), fixtureStockColumnCount());
+        QCOMPARE(table.columnType(0), ValueType::Int32);
+        QCOMPARE(table.columnType(1), ValueType::Int32);
+        QVERIFY(table.displayFormat(1).isEmpty()); // an amount format does not follow a column that became whole
+        QCOMPARE(table.value(2, "STOK_STOKNO"), QVariant(3));
+        QCOMPARE(table.value(2, "DURUM"), QVariant(2));
+        QCOMPARE(table.value(2, "FINISHKOD").toString(), QStringLiteral("PRV-000003"));
+
+        // A column after the answer's last one stays, and is null in every row.
+        table.close();
+        table.addColumn({QStringLiteral("EKSTRA"), ValueType::Double, 0});
+        CopyResultSet(proxy.SepetVer(4), table);
+        QCOMPARE(table.rowCount(), 4);
+        QCOMPARE(table.columnCount(), fixtureStockColumnCount() + 1);
+        QCOMPARE(table.value(3, "STOK_STOKNO"), QVariant(4));
+        QCOMPARE(table.value(3, "GUNCELLEME").toDouble(), 46003.0);
+        for (int row = 0; row < table.rowCount(); ++row)
+            QVERIFY(table.isNull(row, fixtureStockColumnCount()));
+    }
+
+    // Many large announcement pictures make an object answer bigger than one 16 MiB frame.
+    void objectAnswerLargerThanOneFrame()
+    {
+        const int pictureBytes = 3'500'000; // three screens as hex text: about 21 MB of JSON
+        m_state.screenPictureBytes = pictureBytes;
+        auto c = connection();
+        c->open();
+        TServerMethods1Client proxy(*c);
+        const TAcilisEkranlariki *holder = proxy.AcilisEkranlarVer2();
+        m_state.screenPictureBytes = 3;
+        QVERIFY(holder);
+        QCOMPARE(holder->Ekranlar.size(), 3);
+        QCOMPARE(holder->Ekranlar.at(2)->Baslik, QStringLiteral("Duyuru 3"));
+        const QByteArray picture = HexCoz(holder->Ekranlar.at(2)->Resim);
+        QCOMPARE(picture.size(), pictureBytes);
+        QVERIFY(picture.startsWith("\xFF\xD8\xFF"));
+        QCOMPARE(picture.at(pictureBytes - 1), char(0x5A));
+        QVERIFY(c->bytesReceived() > WireLimits::maxFramePayload);
+        // The session goes on after the long answer.
+        QCOMPARE(proxy.EchoString(QStringLiteral("sonra")), QStringLiteral("sonra"));
+    }
+
     void streams_data()
     {
         QTest::addColumn<int>("size");

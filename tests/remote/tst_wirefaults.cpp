@@ -8,6 +8,7 @@
 #include "WireCodec.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QTest>
 
 namespace {
@@ -76,22 +77,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
+        const quint8 reply = 0x06;
+        const quint8 continues = 0x01;
+        const auto le32 = [](quint32 v) {
+            QByteArray b(4, Qt::Uninitialized);
+            qToLittleEndian(v, b.data());
+            return b;
+        };
+        // The first frame of a message spanning frames: its whole size, then 5 of its bytes.
+        const QByteArray tenBytesStart = ScriptedPeer::frame(reply, le32(10) + "12345", continues);
 
-        QByteArray huge("PV\x06\x00", 4);
-        huge.append("\xFF\xFF\xFF\xFF", 4);
-        QTest::newRow("4 GiB length prefix") << huge << "exceeds the limit";
-
-        QByteArray truncated("PV\x06\x00", 4);
-        const quint32 n = 100;
-        truncated.append(reinterpret_cast<const char *>(&n), 4).append("short");
-        QTest::newRow("truncated frame then close") << truncated << "Connection closed";
-
-        QByteArray unknownType("PV\x06\x00", 4);
-        const quint32 three = 3;
-        unknownType.append(reinterpret_cast<const char *>(&three), 4).append("\x02\x00\x2A", 3);
-        QTest::newRow("unknown value type") << unknownType << "unknown value type 42";
-
+        QTest::newRow("4 GiB length prefix") << QByteArray("PV\x06\x00\xFF\xFF\xFF\xFF", 8) << "exceeds the limit";
+        QTest::newRow("truncated frame then close")
+            << ScriptedPeer::frame(reply, QByteArray(100, 'x')).left(13) << "Connection closed";
+        QTest::newRow("unknown value type") << ScriptedPeer::frame(reply, QByteArray("\x02\x00\x2A", 3))
+                                            << "unknown value type 42";
         QTest::newRow("bad marker") << QByteArray("XXXXXXXX") << "bad frame marker";
+        QTest::newRow("unknown frame flags") << ScriptedPeer::frame(reply, {}, 0x80) << "unknown frame flags 128";
+
+        // A message over the cap is refused on its announcement: the peer sends nothing more
+        // (and closes), so a reader that went on would see the connection closed instead.
+        QTest::newRow("announced size over 256 MiB")
+            << ScriptedPeer::frame(reply, le32(WireLimits::maxMessagePayload + 1), continues)
+            << "message of 268435457 bytes exceeds the limit of 268435456 bytes";
+        QTest::newRow("frames longer than announced")
+            << tenBytesStart + ScriptedPeer::frame(reply, "123456").left(8) << "longer than the 10 bytes it announced";
+        QTest::newRow("message ends short of its size") << tenBytesStart + ScriptedPeer::frame(reply, "123")
+                                                        << "message of 10 bytes ended after 8 bytes";
+        QTest::newRow("empty continuation frame") << tenBytesStart + ScriptedPeer::frame(reply, {}, continues)
+                                                  << "empty continuation frame";
+        QTest::newRow("interrupted by another message") << tenBytesStart + ScriptedPeer::frame(0x07, "12345")
+                                                        << "interrupted by another message";
+        QTest::newRow("rows never span frames") << ScriptedPeer::frame(0x07, le32(10) + "12345", continues)
+                                                << "message type 7 cannot span frames";
     }
     void brokenAnswersRaise()
     {
@@ -117,8 +135,7 @@ private Q_SLOTS:
         const QString error = errorOfSepetVer([](int fd) {
             ScriptedPeer::writeFrame(fd, 0x06, replyWithResultSet());
             QByteArray lying = oneRowBatch();
-            const quint32 rows = 1000000;
-            std::memcpy(lying.data(), &rows, 4);
+            qToLittleEndian(quint32(1000000), lying.data());
             ScriptedPeer::writeFrame(fd, 0x07, lying);
         });
         QVERIFY2(error.contains("row count exceeds"), qPrintable(error));
