@@ -68,6 +68,14 @@ Tdosyaindir::Tdosyaindir(QWidget *owner, int y)
     m_istek.connectTimeoutMs = ZamanAsimiMs;
     m_istek.readTimeoutMs = ZamanAsimiMs;
     m_istek.progress = [this](qint64 okunan, qint64 toplam) { NetHTTPClient1ReceiveData(toplam, okunan); };
+    // The update web server has always seen the installer asked for as a browser asks for it.
+    m_istek.headers = {
+        {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"},
+        {"Accept-Encoding", "gzip, deflate"},
+        {"Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"},
+        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/68.0.3440.106 Safari/537.36"},
+    };
 }
 
 Tdosyaindir::~Tdosyaindir()

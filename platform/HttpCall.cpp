@@ -1,6 +1,9 @@
 #include "platform/HttpCall.h"
 
+#include "platform/ContentDecoding.h"
+
 #include <QNetworkAccessManager>
+#include <algorithm>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -17,7 +20,12 @@ HttpCall::HttpCall(const HttpRequest &request, QObject *parent)
 void HttpCall::start(QNetworkAccessManager &manager, Done done)
 {
     m_done = std::move(done);
-    m_reply = manager.get(QNetworkRequest(m_request.url));
+    QNetworkRequest request(m_request.url);
+    for (const auto &[name, value] : m_request.headers)
+        request.setRawHeader(name, value);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    m_reply = manager.get(request);
     m_reply->setParent(this);
     // The connect phase ends once the request is on the wire; from then on every sign of
     // life restarts the read time-out.
@@ -53,6 +61,12 @@ void HttpCall::onProgress(qint64 received, qint64 total)
         m_request.progress(received, total);
 }
 
+bool HttpCall::asksEncoding() const
+{
+    return std::any_of(m_request.headers.cbegin(), m_request.headers.cend(),
+                       [](const auto &h) { return h.first.compare("Accept-Encoding", Qt::CaseInsensitive) == 0; });
+}
+
 void HttpCall::onTimeout()
 {
     if (!m_reply)
@@ -82,6 +96,15 @@ void HttpCall::onFinished()
         result.errorText = QStringLiteral("İstek durduruldu");
     } else if (error == QNetworkReply::NoError) {
         result.status = HttpStatus::Ok;
+        if (asksEncoding()) {
+            if (auto decoded = decodeContent(result.body, reply->rawHeader("Content-Encoding"))) {
+                result.body = std::move(*decoded);
+            } else {
+                result.status = HttpStatus::NetworkError;
+                result.errorText = QStringLiteral("Sunucunun yanıtı çözülemedi: %1").arg(m_request.url.toDisplayString());
+                result.body.clear();
+            }
+        }
     } else if (result.httpStatusCode >= 400) {
         result.status = HttpStatus::HttpError;
         result.errorText = QStringLiteral("HTTP %1 %2").arg(result.httpStatusCode).arg(

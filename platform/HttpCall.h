@@ -31,6 +31,7 @@ private:
     void onProgress(qint64 received, qint64 total);
     void onFinished();
     void onTimeout();
+    bool asksEncoding() const;
 
     QNetworkReply *m_reply = nullptr;
     QTimer m_timer;

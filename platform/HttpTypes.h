@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 
@@ -37,6 +39,10 @@ struct HttpRequest
     // Longest silence while waiting for the answer.
     int readTimeoutMs = 15000;
     HttpProgress progress;
+    // Sent as given. With an "Accept-Encoding" of its own the request decodes the body itself
+    // (gzip and deflate), since Qt then leaves it as the server sent it.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // No request ever keeps or sends cookies: nothing of ours needs a session on these servers.
 };
 
 struct HttpRetryPolicy

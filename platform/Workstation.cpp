@@ -162,10 +162,19 @@ QString Workstation::diskSerial() const
     throw WorkstationError("no serial for disk " + disk.toStdString());
 }
 
+// Virtual adapters (bridges, veth pairs, container and VPN tunnels) come and go between boots
+// and take interface indexes before the real card, so they would change the identifier. Only
+// adapters backed by a device count; a machine with none of those keeps its virtual ones.
 QList<AdapterStatus> Workstation::adapters() const
 {
     const QDir net(m_sources.sysRoot + QStringLiteral("/class/net"));
-    QList<std::pair<int, AdapterStatus>> found;
+    struct Found
+    {
+        int index;
+        bool physical;
+        AdapterStatus status;
+    };
+    QList<Found> found;
     for (const QString &name : net.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         const QString dir = net.filePath(name);
         if (readSmallFile(dir + QStringLiteral("/type")).value_or("").trimmed().toInt() == ArphrdLoopback)
@@ -176,13 +185,16 @@ QList<AdapterStatus> Workstation::adapters() const
         status.name = name;
         status.address = parseHardwareAddress(readSmallFile(dir + QStringLiteral("/address")).value_or(""));
         status.answered = status.address.size() == 6;
-        found.append({ok ? index : std::numeric_limits<int>::max(), status});
+        found.append({ok ? index : std::numeric_limits<int>::max(), QFileInfo::exists(dir + QStringLiteral("/device")),
+                      status});
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    const bool anyPhysical = std::any_of(found.cbegin(), found.cend(), [](const Found &f) { return f.physical; });
+    std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.index < b.index; });
     QList<AdapterStatus> result;
-    for (const auto &entry : found)
-        result.append(entry.second);
+    for (const Found &f : found) {
+        if (f.physical || !anyPhysical)
+            result.append(f.status);
+    }
     return result;
 }
 

@@ -39,7 +39,8 @@ public:
     virtual QString localIPv4() const = 0;
     // Serial of the first whole disk as stored (not trimmed, case kept). Throws WorkstationError.
     virtual QString diskSerial() const = 0;
-    // Adapters in interface-index order, loopback left out.
+    // Adapters in interface-index order, loopback left out, virtual ones left out when the
+    // machine has an adapter backed by a device.
     virtual QList<AdapterStatus> adapters() const = 0;
 };
 

@@ -14,6 +14,26 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <zlib.h>
+
+namespace {
+// The body as a server sends it under a Content-Encoding (windowBits 31: gzip, 15: zlib).
+QByteArray sikistir(const QByteArray &duz, int pencereBitleri)
+{
+    z_stream z = {};
+    deflateInit2(&z, 6, Z_DEFLATED, pencereBitleri, 8, Z_DEFAULT_STRATEGY);
+    QByteArray cikti(int(deflateBound(&z, uLong(duz.size()))) + 32, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(duz.constData()));
+    z.avail_in = uInt(duz.size());
+    z.next_out = reinterpret_cast<Bytef *>(cikti.data());
+    z.avail_out = uInt(cikti.size());
+    deflate(&z, Z_FINISH);
+    cikti.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return cikti;
+}
+} // namespace
+
 // The forced update against an HTTP stand-in of the update web server.
 class TestDosyaindir : public QObject
 {
@@ -117,6 +137,69 @@ private Q_SLOTS:
         QApplication::setActiveWindow(p.get());
         QTest::qWait(50);
         QCOMPARE(m_http->hits(QStringLiteral("/exe/ParvelaSetup.exe")), 1);
+    }
+
+    // The installer is asked for with the browser's headers and behind a redirect; the cookie
+    // the redirect sets is not kept, so the second request goes without it.
+    void istekBasliklariYonlendirmeVeCerezsiz()
+    {
+        m_http->setAnswerHeaders("Set-Cookie: oturum=abc123; Path=/\r\nLocation: /exe/gercek.exe\r\n");
+        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 302, {});
+        m_http->setRoute(QStringLiteral("/exe/gercek.exe"), 200, QByteArray("kurulum"));
+        auto p = pencere();
+        QSignalSpy bitis(p.get(), &QDialog::finished);
+        p->show();
+        QTRY_COMPARE(bitis.count(), 1);
+        m_http->setAnswerHeaders({});
+
+        QFile f(hedef());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kurulum"));
+        const auto basliklar = m_http->lastHeaders(QStringLiteral("/exe/gercek.exe"));
+        QCOMPARE(basliklar.value("accept"),
+                 QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"));
+        QCOMPARE(basliklar.value("accept-encoding"), QByteArray("gzip, deflate"));
+        QCOMPARE(basliklar.value("accept-language"), QByteArray("en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"));
+        QCOMPARE(basliklar.value("user-agent"),
+                 QByteArray("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                            "Chrome/68.0.3440.106 Safari/537.36"));
+        QVERIFY2(!basliklar.contains("cookie"), basliklar.value("cookie").constData());
+    }
+
+    // Asking with an encoding of our own, the body is decoded here: the file holds the installer,
+    // never the compressed bytes; a broken stream is an error, not a saved file.
+    void sikistirilmisCevap_data()
+    {
+        QTest::addColumn<QByteArray>("kodlama");
+        QTest::addColumn<QByteArray>("govde");
+        QTest::addColumn<bool>("kaydedilir");
+        const QByteArray kurulum = QByteArray("MZ kurulum ").repeated(5000);
+        QTest::newRow("gzip") << QByteArray("gzip") << sikistir(kurulum, 31) << true;
+        QTest::newRow("deflate") << QByteArray("deflate") << sikistir(kurulum, 15) << true;
+        QTest::newRow("bozuk gzip") << QByteArray("gzip") << sikistir(kurulum, 31).left(100) << false;
+        QTest::newRow("bilinmeyen") << QByteArray("compress") << kurulum << false;
+    }
+    void sikistirilmisCevap()
+    {
+        QFETCH(QByteArray, kodlama);
+        QFETCH(QByteArray, govde);
+        QFETCH(bool, kaydedilir);
+        m_http->setAnswerHeaders("Content-Encoding: " + kodlama + "\r\n");
+        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, govde);
+        auto p = pencere();
+        QSignalSpy bitis(p.get(), &QDialog::finished);
+        p->show();
+        QTRY_COMPARE(bitis.count(), 1);
+        m_http->setAnswerHeaders({});
+        QCOMPARE(QFile::exists(hedef()), kaydedilir);
+        if (kaydedilir) {
+            QFile f(hedef());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("MZ kurulum ").repeated(5000));
+        } else {
+            QCOMPARE(m_ortam->mesajlar.size(), 1);
+            QCOMPARE(m_ortam->mesajlar.at(0).first, mesaj::Hata);
+        }
     }
 
     void hatalar_data()

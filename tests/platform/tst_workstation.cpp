@@ -1,4 +1,5 @@
 #include "platform/Workstation.h"
+#include "identity/WorkstationIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,33 @@ private Q_SLOTS:
         for (const auto &a : adapters)
             names << a.name + (a.answered ? ":" + QString::fromLatin1(a.address.toHex()) : ":-");
         QCOMPARE(names, (QStringList{"eth0:02fc00000001", "wlan0:001a2b3c4d5e", "tun0:-", "ib0:-"}));
+    }
+
+    // A machine without a disk serial: bridges, veth pairs, container and VPN tunnels appear
+    // between boots, some with lower indexes than the card; the identifier must not move.
+    void identifierIgnoresVirtualAdapters()
+    {
+        const QStringList kart{"sys/class/net/lo/type=772\n", "sys/class/net/lo/ifindex=1\n",
+                               "sys/class/net/enp3s0/type=1\n", "sys/class/net/enp3s0/ifindex=7\n",
+                               "sys/class/net/enp3s0/address=00:1a:2b:3c:4d:5e\n",
+                               "sys/class/net/enp3s0/device/"};
+        build(kart);
+        const QString yalnizKart = BilgisayarIdAl(workstation());
+        QCOMPARE(yalnizKart, QStringLiteral("00-1A-2B-3C-4D-5E"));
+
+        build({"sys/class/net/br0/type=1\n", "sys/class/net/br0/ifindex=2\n",
+               "sys/class/net/br0/address=02:42:ac:11:00:01\n",
+               "sys/class/net/docker0/type=1\n", "sys/class/net/docker0/ifindex=3\n",
+               "sys/class/net/docker0/address=02:42:9f:00:00:02\n",
+               "sys/class/net/veth1a2b/type=1\n", "sys/class/net/veth1a2b/ifindex=4\n",
+               "sys/class/net/veth1a2b/address=ce:11:22:33:44:55\n",
+               "sys/class/net/tun0/type=65534\n", "sys/class/net/tun0/ifindex=5\n",
+               "sys/class/net/tun0/address=\n"});
+        QCOMPARE(BilgisayarIdAl(workstation()), yalnizKart);
+
+        // Without any card the virtual adapters are all there is, and they are used.
+        QVERIFY(QDir(m_root->filePath(QStringLiteral("sys/class/net/enp3s0"))).removeRecursively());
+        QCOMPARE(BilgisayarIdAl(workstation()), QStringLiteral("02-42-AC-11-00-01"));
     }
 
     void computerNameKeepsFifteenCharacters_data()

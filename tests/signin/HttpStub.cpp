@@ -44,10 +44,18 @@ void HttpStub::serve(QTcpSocket *socket)
     buffer += socket->readAll();
     if (!buffer.contains("\r\n\r\n"))
         return;
-    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    const QList<QByteArray> lines = buffer.left(buffer.indexOf("\r\n\r\n")).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     buffer.clear();
     const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
     ++m_hits[path];
+    QHash<QByteArray, QByteArray> headers;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+    }
+    m_headers.insert(path, headers);
     const Route route = m_routes.value(path);
     if (route.status < 0)
         return;
@@ -55,6 +63,7 @@ void HttpStub::serve(QTcpSocket *socket)
                         + (route.status < 400 ? " OK\r\n" : " Error\r\n");
     answer += "Content-Type: application/octet-stream\r\n";
     answer += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+    answer += m_answerHeaders;
     answer += "Connection: close\r\n\r\n";
     answer += route.body;
     socket->write(answer);

@@ -21,6 +21,10 @@ public:
     void setRoute(const QString &path, int status, const QByteArray &body);
     void clearRoutes();
     int hits(const QString &path) const { return m_hits.value(path); }
+    // Header lines of the last request to a path, names in lower case.
+    QHash<QByteArray, QByteArray> lastHeaders(const QString &path) const { return m_headers.value(path); }
+    // Extra header lines sent with every answer (e.g. a Set-Cookie).
+    void setAnswerHeaders(const QByteArray &lines) { m_answerHeaders = lines; }
     void resetHits() { m_hits.clear(); }
 
 private:
@@ -35,5 +39,7 @@ private:
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
     QHash<QString, int> m_hits;
+    QHash<QString, QHash<QByteArray, QByteArray>> m_headers;
+    QByteArray m_answerHeaders;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
