@@ -1,6 +1,7 @@
 #include "AramaKutusu.h"
 #include "StokSayfasi.h"
 #include "MethodRegistry.h"
+#include "ServerCall.h"
 #include "ProtocolServer.h"
 #include "WireFixtureMethods.h"
 #include "identity/MesajGoster.h"
@@ -17,6 +18,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 // The stock tab against a protocol server whose search answers as many rows as the text says.
 class TestStokSayfasi : public QObject
 {
@@ -28,6 +33,24 @@ class TestStokSayfasi : public QObject
     DSConnection m_bagc;
     TSonucBilgisi m_sbilgi;
     QStringList m_mesajlar;
+    // The search answer waits this long (read when the call arrives), so a test can have a
+    // search still on its way while the user goes on.
+    std::atomic<int> m_gecikmeMs{0};
+    std::atomic<int> m_gelenAramalar{0};
+
+    // How many times the race cases run; a sanitizer build raises it.
+    static int tekrar() { return qEnvironmentVariableIntValue("PARVELA_YARIS_TEKRAR") > 0 ? qEnvironmentVariableIntValue("PARVELA_YARIS_TEKRAR") : 1; }
+
+    // Starts a search whose answer is held back and waits until the server has it.
+    void yavasAramaBaslat(StokSayfasi &sayfa, const QString &metin)
+    {
+        const int once = m_gelenAramalar;
+        m_gecikmeMs = 400;
+        sayfa.araedit()->setText(metin);
+        sayfa.ara();
+        QTRY_VERIFY(m_gelenAramalar > once);
+        m_gecikmeMs = 0;
+    }
 
     std::unique_ptr<QWidget> pencere(int genislik, StokSayfasi **sayfa, const DSConnection &bagc)
     {
@@ -52,6 +75,16 @@ private Q_SLOTS:
     void initTestCase()
     {
         addWireFixtureMethods(m_registry, m_state);
+        const auto asil = m_registry.find(QStringLiteral("TServerMethods1.StokAraKorven"))->handler;
+        const MethodSpec *spec = m_registry.find(QStringLiteral("TServerMethods1.StokAraKorven"));
+        QList<ParamSpec> girdiler = spec->params;
+        girdiler.removeLast(); // the registry appends the result again
+        m_registry.add(QStringLiteral("StokAraKorven"), girdiler, ValueType::ResultSet, [this, asil](ServerCall &c) {
+            const int gecikme = m_gecikmeMs;
+            ++m_gelenAramalar;
+            std::this_thread::sleep_for(std::chrono::milliseconds(gecikme));
+            asil(c);
+        });
         m_server = std::make_unique<ProtocolServer>(m_registry);
         m_bagc.setParam(QStringLiteral("Port"), QString::number(m_server->listen(QStringLiteral("127.0.0.1"), 0)));
         MesajYanitlayiciKur([this](int, const QString &metin, int, int) {
@@ -111,6 +144,90 @@ private Q_SLOTS:
         QCOMPARE(baslik.last().at(0).toString(), QStringLiteral("Stok Listesi"));
         QCOMPARE(sayfa->grid()->rowCount(), 0);
         QVERIFY(sayfa->araedit()->text().isEmpty());
+    }
+
+    // A search while one runs replaces it: the older answer, arriving last, is never shown.
+    void yeniAramaEskisininYerineGecer()
+    {
+        for (int i = 0; i < tekrar(); ++i) {
+            StokSayfasi *sayfa = nullptr;
+            auto p = pencere(1300, &sayfa, m_bagc);
+            QSignalSpy bitti(sayfa, &StokSayfasi::aramaBitti);
+            yavasAramaBaslat(*sayfa, QStringLiteral("9"));
+            sayfa->araedit()->setText(QStringLiteral("4"));
+            sayfa->ara();
+            QVERIFY(bitti.wait(20000));
+            QVERIFY(platform::Task::waitForAll());
+            QCOMPARE(bitti.count(), 1);
+            QCOMPARE(sayfa->stok().rowCount(), 4);
+            QCOMPARE(sayfa->grid()->rowCount(), 4);
+            QVERIFY(sayfa->grid()->isAttached());
+            QVERIFY(m_mesajlar.isEmpty());
+        }
+    }
+
+    // "Temizle" and a customer switch while a search loads: the list is emptied at once and
+    // the answer that arrives afterwards (the old text, the old customer's prices) is dropped.
+    void yuklenirkenBosaltmaGelenCevabiAtar_data()
+    {
+        QTest::addColumn<bool>("cariDegisir");
+        QTest::addColumn<QString>("baslik");
+        QTest::newRow("Temizle") << false << QStringLiteral("Stok Listesi");
+        QTest::newRow("Başka Cari Seç") << true << QStringLiteral("0=Stok Listesi");
+    }
+    void yuklenirkenBosaltmaGelenCevabiAtar()
+    {
+        QFETCH(bool, cariDegisir);
+        QFETCH(QString, baslik);
+        for (int i = 0; i < tekrar(); ++i) {
+            StokSayfasi *sayfa = nullptr;
+            auto p = pencere(1300, &sayfa, m_bagc);
+            ara(*sayfa, QStringLiteral("6"));
+            QSignalSpy basliklar(sayfa, &StokSayfasi::baslikDegisti);
+            yavasAramaBaslat(*sayfa, QStringLiteral("9"));
+            if (cariDegisir)
+                sayfa->cariDegisti();
+            else
+                QTest::mouseClick(sayfa->temizleTusu(), Qt::LeftButton);
+            QCOMPARE(sayfa->stok().rowCount(), 0);
+            QVERIFY(sayfa->grid()->isAttached());
+            QVERIFY(platform::Task::waitForAll());
+            QCOMPARE(sayfa->stok().rowCount(), 0);
+            QCOMPARE(sayfa->grid()->rowCount(), 0);
+            QCOMPARE(basliklar.last().at(0).toString(), baslik);
+            QVERIFY(sayfa->araedit()->isEnabled());
+            QVERIFY(m_mesajlar.isEmpty());
+        }
+    }
+
+    // A type 4 user sees no campaign price, in the drawn price cell of narrow windows either.
+    void fiyatBilgisindeTip4KampanyaGormez_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<bool>("kampanyaSatiri");
+        QTest::newRow("dealer") << 0 << true;
+        QTest::newRow("type 4") << 4 << false;
+    }
+    void fiyatBilgisindeTip4KampanyaGormez()
+    {
+        QFETCH(int, tip);
+        QFETCH(bool, kampanyaSatiri);
+        StokSayfasi *sayfa = nullptr;
+        auto p = pencere(1299, &sayfa, m_bagc);
+        sayfa->kullaniciTipiniUygula(tip);
+        ara(*sayfa, QStringLiteral("60"));
+        const MemTable &stok = sayfa->stok();
+        const int kamp = stok.columnIndex(QStringLiteral("KAMPFIYAT"));
+        int satir = 0;
+        while (satir < stok.rowCount() && stok.real(satir, kamp) <= 0)
+            ++satir;
+        QVERIFY2(satir < stok.rowCount(), "the fixture has a campaign row");
+        DataGrid *grid = sayfa->grid();
+        QVERIFY(grid->isColumnVisible(QStringLiteral("FIYATBILGISI")));
+        const QModelIndex hucre = grid->tableModel()->index(satir, grid->columnIndex(QStringLiteral("FIYATBILGISI")));
+        const QString metin = hucre.data(Qt::DisplayRole).toString();
+        QVERIFY2(metin.contains(QStringLiteral("Liste Fiyatı: ")), qPrintable(metin));
+        QCOMPARE(metin.contains(QStringLiteral("Kampanyalı Fiyat:")), kampanyaSatiri);
     }
 
     void baglantiYoksaListeBosalir()
