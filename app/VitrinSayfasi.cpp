@@ -38,7 +38,9 @@ VitrinSayfasi::VitrinSayfasi(Tur tur, const DSConnection &bagc, const TSonucBilg
         QFont tahoma(QStringLiteral("Tahoma"));
         tahoma.setPixelSize(13);
         m_grid->setFont(tahoma);
-        m_grid->setHeaderHeight(55);
+        // Cells and headers grow to fit their text, so long part names are read in full.
+        m_grid->setHeaderFitsText(55);
+        m_grid->setRowsFitText(true);
         m_grid->setFitToWidth(true);
     } else {
         QFont arial(QStringLiteral("Arial"));

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,6 +32,8 @@ QHash<QString, QString> labelsFor(ColumnKind kind)
         return {{QStringLiteral("1"), DataGrid::tr("İşaretli")}, {QStringLiteral("0"), DataGrid::tr("İşaretsiz")}};
     case ColumnKind::PictureFlag:
         return {{QStringLiteral("1"), DataGrid::tr("Var")}, {QStringLiteral("0"), DataGrid::tr("Yok")}};
+    case ColumnKind::Mark:
+        return {{QStringLiteral("1"), DataGrid::tr("Evet")}, {QStringLiteral("0"), DataGrid::tr("Hayır")}};
     default:
         return {};
     }
@@ -93,6 +96,8 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_header, &FilterHeaderView::filterButtonClicked, this, &DataGrid::showFilterPopup);
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_header, &QHeaderView::sectionMoved, m_view, &GridTableView::announceColumnsChanged);
+    m_view->viewport()->installEventFilter(this);
     // A filter change resets the view: the focused row stays focused if the filter keeps it.
     connect(m_proxy, &GridFilterProxy::filtersAboutToChange, this, [this] { m_keptRow = currentSourceRow(); });
     connect(m_proxy, &GridFilterProxy::filtersChanged, this, [this] {
@@ -158,8 +163,9 @@ void DataGrid::applyColumnSetup()
         switch (def.kind) {
         case ColumnKind::Status:
         case ColumnKind::Tick:
-        case ColumnKind::PictureFlag: {
-            auto *delegate = new PictureCellDelegate(def.kind, def.flagPicture, this);
+        case ColumnKind::PictureFlag:
+        case ColumnKind::Mark: {
+            auto *delegate = new PictureCellDelegate(def.kind, this);
             delegate->setFocusFrame(m_focusFrame);
             m_pictureDelegates.append(delegate);
             m_view->setItemDelegateForColumn(c, delegate);
@@ -174,7 +180,15 @@ void DataGrid::applyColumnSetup()
         }
         m_view->setColumnHidden(c, !def.visible);
     }
+    columnsChanged();
+}
+
+void DataGrid::columnsChanged()
+{
     updateFooter();
+    if (m_fitToWidth)
+        fillWidth();
+    m_view->announceColumnsChanged();
 }
 
 int DataGrid::columnIndex(const QString &field) const
@@ -190,7 +204,7 @@ void DataGrid::setColumnVisible(const QString &field, bool visible)
     if (c < m_columns.size())
         m_columns[c].visible = visible;
     m_view->setColumnHidden(c, !visible);
-    updateFooter();
+    columnsChanged();
 }
 
 bool DataGrid::isColumnVisible(const QString &field) const
@@ -214,13 +228,7 @@ int DataGrid::columnWidth(const QString &field) const
 
 QList<int> DataGrid::visibleColumns() const
 {
-    QList<int> shown;
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        const int logical = m_header->logicalIndex(visual);
-        if (!m_header->isSectionHidden(logical))
-            shown.append(logical);
-    }
-    return shown;
+    return m_view->shownColumns();
 }
 
 void DataGrid::attach(MemTable *table)
@@ -230,10 +238,12 @@ void DataGrid::attach(MemTable *table)
         // Columns follow the table: names as captions, all shown, all offered.
         m_columns.clear();
         for (int c = 0; c < m_model->columnCount(); ++c)
-            m_columns.append(GridColumn{m_model->field(c), {}, 1, true, true, ColumnKind::Plain, {}, nullptr, {}});
+            m_columns.append(GridColumn{m_model->field(c), {}, 1, true, true, ColumnKind::Plain, {}, nullptr});
         applyColumnSetup();
     }
     updateFooter();
+    if (m_fitToWidth)
+        fillWidth(); // the dates in view may need more room
     Q_EMIT currentRowChanged(currentSourceRow());
 }
 
@@ -289,7 +299,39 @@ void DataGrid::applyWeights()
         weights.append(c < m_columns.size() ? m_columns.at(c).weight : 1);
     const QList<int> widths = WeightLayout::weightedWidths(weights, m_view->width(), m_margin);
     for (int i = 0; i < widths.size(); ++i)
+        m_header->resizeSection(shown.at(i), qMax(widths.at(i), minimumColumnWidth(shown.at(i))));
+}
+
+int DataGrid::minimumColumnWidth(int column) const
+{
+    int minimum = m_header->minimumSectionWidth(column);
+    if (m_model->isDate(column)) {
+        int dates = m_view->visibleCellsWidth(column);
+        if (dates == 0) {
+            // Nothing in view yet: room for a date with its time.
+            const QString sample = MemTableModel::dateText(36888.999, m_model->locale()); // 28.12.2000 23:58
+            const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+            dates = m_view->fontMetrics().horizontalAdvance(sample) + 2 * margin + 1;
+        }
+        minimum = qMax(minimum, dates);
+    }
+    return minimum;
+}
+
+void DataGrid::fillWidth()
+{
+    if (m_filling)
+        return;
+    m_filling = true;
+    const QList<int> shown = visibleColumns();
+    QList<int> minimums;
+    minimums.reserve(shown.size());
+    for (int c : shown)
+        minimums.append(minimumColumnWidth(c));
+    const QList<int> widths = WeightLayout::filledWidths(minimums, m_view->viewport()->width());
+    for (int i = 0; i < widths.size(); ++i)
         m_header->resizeSection(shown.at(i), widths.at(i));
+    m_filling = false;
 }
 
 void DataGrid::fitColumnsToContent()
@@ -300,7 +342,9 @@ void DataGrid::fitColumnsToContent()
 
 void DataGrid::setFitToWidth(bool on)
 {
-    m_header->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    m_fitToWidth = on;
+    if (on)
+        fillWidth();
 }
 
 void DataGrid::setRowHeight(int height)
@@ -315,9 +359,23 @@ int DataGrid::rowHeight() const
     return m_view->verticalHeader()->defaultSectionSize();
 }
 
+void DataGrid::setRowsFitText(bool on)
+{
+    m_view->setWordWrap(on);
+    m_view->verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+}
+
 void DataGrid::setHeaderHeight(int height)
 {
+    m_header->setGrowsToFit(false);
     m_header->setFixedHeight(height);
+}
+
+void DataGrid::setHeaderFitsText(int minimumHeight)
+{
+    m_header->setGrowsToFit(true);
+    m_header->setMinimumHeight(minimumHeight);
+    m_header->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
 void DataGrid::setFocusFrame(bool on)
@@ -560,4 +618,13 @@ void DataGrid::changeEvent(QEvent *event)
         m_proxy->setSortLocale(locale());
     }
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_fitToWidth)
+        fillWidth();
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_fitToWidth)
+        fillWidth();
+    return QWidget::eventFilter(watched, event);
 }

@@ -67,13 +67,22 @@ public:
     void setReferenceWidth(std::function<int()> width);
     void setLayoutOnResize(bool on) { m_layoutOnResize = on; }
     void layoutColumns(); // weights at or above the threshold, content below it
-    void applyWeights();
+    void applyWeights(); // never narrower than minimumColumnWidth
     void fitColumnsToContent(); // measured over the rows in view only
-    void setFitToWidth(bool on); // the columns share the width evenly, weights unused
+    // The columns share the grid's width evenly, weights unused, each at least its
+    // minimumColumnWidth; kept so as the grid's width changes.
+    void setFitToWidth(bool on);
+    // The narrowest a column is laid out: its whole caption in the header and, for a date
+    // column, its dates in full.
+    int minimumColumnWidth(int column) const;
 
     void setRowHeight(int height);
     int rowHeight() const;
+    // Rows as high as their word-wrapped cells (a grid of few rows with long texts).
+    void setRowsFitText(bool on);
     void setHeaderHeight(int height);
+    // The header grows until every caption fits, wrapped, but is never lower than the minimum.
+    void setHeaderFitsText(int minimumHeight);
     void setFocusFrame(bool on);
     void setSortingEnabled(bool on);
     void setFilterButtonsShown(bool shown);
@@ -114,9 +123,12 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumnSetup();
+    void fillWidth();
+    void columnsChanged(); // shown columns changed: the width and screen readers follow
     void updateFooter();
     void syncFilterMarks();
     void showHeaderMenu(const QPoint &pos);
@@ -142,5 +154,7 @@ private:
     int m_threshold = 0;
     int m_margin = 30;
     bool m_layoutOnResize = false;
+    bool m_fitToWidth = false;
+    bool m_filling = false;
     bool m_focusFrame = true;
 };

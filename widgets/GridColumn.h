@@ -2,7 +2,6 @@
 
 #include "widgets/MemTableModel.h"
 
-#include <QPixmap>
 #include <QString>
 
 class QAbstractItemDelegate;
@@ -12,7 +11,8 @@ enum class ColumnKind {
     Plain, // the formatted text
     Status, // DURUM 0..5 as its status picture
     Tick, // a tick box, ticked when the value is 1 (SEC)
-    PictureFlag, // a picture when the value is above 0 (RESIM, new and campaign marks)
+    PictureFlag, // the "picture exists" symbol when the value is above 0 (RESIM)
+    Mark, // the tick picture when the value is above 0 (new and campaign marks Y, K)
     Custom, // drawn by the delegate the screen supplies
 };
 
@@ -27,7 +27,6 @@ struct GridColumn
     ColumnKind kind = ColumnKind::Plain;
     MemTableModel::TextFunction text; // unbound columns: the text of a row, formatted here
     QAbstractItemDelegate *delegate = nullptr; // Custom: the drawing (the grid takes ownership)
-    QPixmap flagPicture; // PictureFlag: the picture (empty: the "picture exists" symbol)
 
     QString header() const { return caption.isEmpty() ? field : caption; }
 };

@@ -1,5 +1,8 @@
 #include "widgets/GridTableView.h"
 
+#include "widgets/GridAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QContextMenuEvent>
@@ -8,6 +11,19 @@
 GridTableView::GridTableView(QWidget *parent)
     : QTableView(parent)
 {
+    GridAccessible::installFactory();
+}
+
+QList<int> GridTableView::shownColumns() const
+{
+    QList<int> shown;
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            shown.append(logical);
+    }
+    return shown;
 }
 
 bool GridTableView::typeAheadMatches(const QString &cellText, const QString &typed, const QLocale &locale)
@@ -64,7 +80,12 @@ void GridTableView::keyboardSearch(const QString &search)
 
 int GridTableView::visibleContentWidth(int column) const
 {
-    int width = horizontalHeader()->sectionSizeHint(column);
+    return qMax(horizontalHeader()->sectionSizeHint(column), visibleCellsWidth(column));
+}
+
+int GridTableView::visibleCellsWidth(int column) const
+{
+    int width = 0;
     QAbstractItemModel *m = model();
     if (!m || m->rowCount() == 0)
         return width;
@@ -110,4 +131,45 @@ void GridTableView::contextMenuEvent(QContextMenuEvent *event)
     }
     Q_EMIT contextMenuWanted(viewport()->mapToGlobal(pos));
     event->accept();
+}
+
+void GridTableView::announce(QAccessible::Event type, const QModelIndex &index)
+{
+    const int child = GridAccessible::childIndex(this, index);
+    if (child < 0)
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+// QTableView numbers the child of these events over every model column plus a row-header
+// column; the grid's accessible table counts the shown columns only, so the events are sent
+// here with its numbers.
+void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (QAccessible::isActive() && current.isValid())
+        announce(QAccessible::Focus, current);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void GridTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (QAccessible::isActive()) {
+        const QModelIndexList added = selected.indexes();
+        if (!added.isEmpty())
+            announce(QAccessible::SelectionAdd, added.first());
+        const QModelIndexList removed = deselected.indexes();
+        if (!removed.isEmpty())
+            announce(QAccessible::SelectionRemove, removed.first());
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void GridTableView::announceColumnsChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
 }

@@ -116,6 +116,12 @@ bool MemTableModel::isNumeric(int column) const
     return tc >= 0 && isNumericType(m_table->columnType(tc));
 }
 
+bool MemTableModel::isDate(int column) const
+{
+    const int tc = tableColumn(column);
+    return tc >= 0 && m_table->columnType(tc) == ValueType::Date;
+}
+
 bool MemTableModel::isNull(int row, int column) const
 {
     const int tc = tableColumn(column);

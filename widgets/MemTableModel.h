@@ -57,6 +57,7 @@ public:
     int columnOf(const QString &field) const; // -1 when the grid has no such column
     int tableColumn(int column) const; // -1 when unbound or detached
     bool isNumeric(int column) const; // sorted and summed as numbers
+    bool isDate(int column) const;
     bool isNull(int row, int column) const;
     double number(int row, int column) const; // 0 for null and text
     QString displayText(int row, int column) const;

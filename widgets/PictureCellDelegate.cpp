@@ -12,10 +12,10 @@ constexpr int pictureSize = 20;
 constexpr int margin = 4;
 } // namespace
 
-PictureCellDelegate::PictureCellDelegate(ColumnKind kind, const QPixmap &flagPicture, QObject *parent)
+PictureCellDelegate::PictureCellDelegate(ColumnKind kind, QObject *parent)
     : GridItemDelegate(parent)
     , m_kind(kind)
-    , m_flag(flagPicture.isNull() ? FlagPictures::photo(pictureSize) : flagPicture)
+    , m_flag(kind == ColumnKind::Mark ? FlagPictures::tick(pictureSize) : FlagPictures::photo(pictureSize))
 {
 }
 

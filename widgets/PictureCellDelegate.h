@@ -5,13 +5,14 @@
 
 #include <QPixmap>
 
-// Cells that show a picture instead of their value: the status picture, a tick box or a flag
-// picture. The value itself stays in the model for sorting, filters and screen readers.
+// Cells that show a picture instead of their value: the status picture, a tick box, the tick
+// of a new or campaign product or the "picture exists" symbol. The value itself stays in the
+// model for sorting, filters and screen readers.
 class PictureCellDelegate : public GridItemDelegate
 {
     Q_OBJECT
 public:
-    PictureCellDelegate(ColumnKind kind, const QPixmap &flagPicture, QObject *parent = nullptr);
+    explicit PictureCellDelegate(ColumnKind kind, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

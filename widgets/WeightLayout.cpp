@@ -1,5 +1,6 @@
 #include "widgets/WeightLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace WeightLayout {
@@ -23,6 +24,41 @@ QList<int> weightedWidths(const QList<int> &weights, int availableWidth, int mar
 bool usesWeights(int referenceWidth, int threshold)
 {
     return referenceWidth >= threshold;
+}
+
+QList<int> filledWidths(const QList<int> &minimums, int availableWidth)
+{
+    qint64 total = 0;
+    for (int m : minimums)
+        total += m;
+    if (minimums.isEmpty() || total >= availableWidth)
+        return minimums;
+    // The columns whose minimum lies above the even share keep their minimum; the others
+    // share the rest. Taking the widest out first only lowers the share of the others.
+    QList<int> widest = minimums;
+    std::sort(widest.begin(), widest.end(), std::greater<int>());
+    qint64 rest = availableWidth;
+    qint64 sharing = minimums.size();
+    for (int m : std::as_const(widest)) {
+        if (m <= rest / sharing)
+            break;
+        rest -= m;
+        --sharing;
+    }
+    const qint64 level = rest / sharing;
+    qint64 spare = rest - level * sharing;
+    QList<int> widths;
+    widths.reserve(minimums.size());
+    for (int m : minimums) {
+        if (m > level) {
+            widths.append(m);
+        } else {
+            widths.append(int(level + (spare > 0 ? 1 : 0)));
+            if (spare > 0)
+                --spare;
+        }
+    }
+    return widths;
 }
 
 } // namespace WeightLayout

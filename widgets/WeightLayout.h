@@ -15,4 +15,9 @@ QList<int> weightedWidths(const QList<int> &weights, int availableWidth, int mar
 // "Wider than 1152" is threshold 1153.
 bool usesWeights(int referenceWidth, int threshold);
 
+// Widths that fill the available width as evenly as the minimums allow: every column gets
+// at least its minimum, the rest share what is left equally (a spare pixel each to the
+// leftmost). When the minimums alone are wider than the space, the minimums.
+QList<int> filledWidths(const QList<int> &minimums, int availableWidth);
+
 } // namespace WeightLayout

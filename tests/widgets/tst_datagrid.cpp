@@ -4,10 +4,12 @@
 #include "widgets/DataGrid.h"
 #include "widgets/FilterHeaderView.h"
 #include "widgets/FilterPopup.h"
+#include "widgets/FlagPictures.h"
 #include "widgets/GridTableView.h"
 #include "widgets/WeightLayout.h"
 
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QListView>
 #include <QListWidget>
 #include <QStandardItemModel>
@@ -25,6 +27,13 @@ private Q_SLOTS:
     void thresholdDecides_data();
     void thresholdDecides();
     void gridAppliesTheRuleAtTheThreshold();
+    void filledWidths_data();
+    void filledWidths();
+    void columnsKeepTheirCaptionsAndDatesWhole_data();
+    void columnsKeepTheirCaptionsAndDatesWhole();
+    void filterButtonSitsInsideItsSection();
+    void marksDrawTicksPictureFlagsThePhoto();
+    void rowsAndHeaderGrowToFitText();
     void contentWidthComesFromRowsInView();
     void filterPopupListsAndFilters();
     void filterButtonOpensListWithoutSorting();
@@ -61,6 +70,42 @@ QStringList viewColumnTexts(const DataGrid &grid, const QString &field)
     for (int r = 0; r < grid.view()->model()->rowCount(); ++r)
         texts.append(grid.view()->model()->index(r, c).data().toString());
     return texts;
+}
+
+// Notes what the header draws: every section frame and every caption with its room.
+class HeaderRecorder : public QProxyStyle
+{
+public:
+    struct Caption
+    {
+        QString text;
+        QRect rect;
+        Qt::Alignment alignment;
+        QFontMetrics metrics;
+    };
+    QList<QRect> frames;
+    QList<Caption> captions;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        auto *self = const_cast<HeaderRecorder *>(this);
+        if (element == CE_HeaderSection)
+            self->frames.append(option->rect);
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option); header && element == CE_HeaderLabel)
+            self->captions.append({header->text, header->rect, header->textAlignment, header->fontMetrics});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// Pixels of exactly this colour inside a rectangle of the grid's picture.
+int pixelsOf(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += image.pixelColor(x, y).rgb() == colour.rgb();
+    }
+    return n;
 }
 
 } // namespace
@@ -154,6 +199,177 @@ void TstDataGrid::gridAppliesTheRuleAtTheThreshold()
         QCOMPARE(grid.columnWidth(QString::fromLatin1(field)), view->visibleContentWidth(c));
     }
     QVERIFY(grid.columnWidth(QStringLiteral("NETTUTAR")) < 633);
+}
+
+void TstDataGrid::filledWidths_data()
+{
+    QTest::addColumn<QList<int>>("minimums");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("even, spare pixel to the left") << QList<int>{10, 10, 10} << 100 << QList<int>{34, 33, 33};
+    QTest::newRow("a wide caption keeps its minimum") << QList<int>{60, 10, 10} << 100 << QList<int>{60, 20, 20};
+    QTest::newRow("two wide ones") << QList<int>{40, 10, 40} << 100 << QList<int>{40, 20, 40};
+    QTest::newRow("just enough") << QList<int>{50, 50} << 100 << QList<int>{50, 50};
+    QTest::newRow("too narrow: the minimums") << QList<int>{80, 30} << 100 << QList<int>{80, 30};
+    QTest::newRow("no column") << QList<int>{} << 100 << QList<int>{};
+}
+
+void TstDataGrid::filledWidths()
+{
+    QFETCH(QList<int>, minimums);
+    QFETCH(int, available);
+    QTEST(WeightLayout::filledWidths(minimums, available), "widths");
+}
+
+// A narrow weight share never cuts a caption ("Kampanyalı" read as "ımpany") or a date
+// ("10.12.202…"); wider shares stay as the rule gives them.
+void TstDataGrid::columnsKeepTheirCaptionsAndDatesWhole_data()
+{
+    QTest::addColumn<bool>("fitToWidth");
+    QTest::addColumn<int>("width");
+    QTest::newRow("weight rule") << false << 700;
+    QTest::newRow("fit to width") << true << 420;
+}
+
+void TstDataGrid::columnsKeepTheirCaptionsAndDatesWhole()
+{
+    QFETCH(bool, fitToWidth);
+    QFETCH(int, width);
+    MemTable table;
+    fillTable(table, {{"ADI", ValueType::Text}, {"K", ValueType::Int32}, {"VERILISTARIHI", ValueType::Date},
+                      {"INDIRIM", ValueType::Double}, {"KDVDAHIL", ValueType::Double}},
+              {{QStringLiteral("FREN DİSKİ"), 1, 46000.6045, 5.0, 120.0}, {QStringLiteral("BALATA"), 0, 46001.25, 0.0, 80.0}});
+    HeaderRecorder recorder;
+    DataGrid grid;
+    grid.header()->setStyle(&recorder);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(11);
+    grid.setFont(arial);
+    grid.setHeaderHeight(40);
+    grid.setColumns({column("ADI", "Açıklama", 12), column("K", "Kampanyalı", 1), column("VERILISTARIHI", "Sipariş Tarihi", 1),
+                     column("INDIRIM", "İndirim Oran", 1), column("KDVDAHIL", "KDV Dahil Fiyat", 1)});
+    grid.attach(&table);
+    grid.resize(width, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    if (fitToWidth) {
+        grid.setFitToWidth(true);
+    } else {
+        grid.setWeightRule(0, 30);
+        grid.applyWeights();
+        QCOMPARE(grid.columnWidth(QStringLiteral("ADI")), 12 * ((grid.view()->width() - 30) / 16));
+    }
+    auto *view = qobject_cast<GridTableView *>(grid.view());
+    const int dates = grid.columnIndex(QStringLiteral("VERILISTARIHI"));
+    QVERIFY(grid.columnWidth(QStringLiteral("VERILISTARIHI")) >= view->visibleCellsWidth(dates));
+
+    recorder.captions.clear();
+    grid.header()->viewport()->repaint();
+    QStringList drawn;
+    for (const HeaderRecorder::Caption &c : std::as_const(recorder.captions)) {
+        const QRect needed = c.metrics.boundingRect(c.rect, int(c.alignment | Qt::TextWordWrap), c.text);
+        QVERIFY2(c.rect.contains(needed), qPrintable(c.text));
+        drawn.append(c.text);
+    }
+    QVERIFY(drawn.contains(QStringLiteral("Kampanyalı")));
+    QVERIFY(drawn.contains(QStringLiteral("Sipariş Tarihi")));
+}
+
+// The button is drawn inside its section's one frame, not as a frame of its own.
+void TstDataGrid::filterButtonSitsInsideItsSection()
+{
+    MemTable table;
+    stockTable(table);
+    HeaderRecorder recorder;
+    DataGrid grid;
+    grid.header()->setStyle(&recorder);
+    grid.setColumns({column("ADI", "Açıklama"), column("MARKA", "Marka")});
+    grid.attach(&table);
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.sortBy(QStringLiteral("MARKA"));
+
+    recorder.frames.clear();
+    recorder.captions.clear();
+    grid.header()->viewport()->repaint();
+    QCOMPARE(recorder.frames.size(), 2);
+    QCOMPARE(recorder.captions.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const int c = grid.header()->logicalIndexAt(recorder.frames.at(i).center());
+        QCOMPARE(recorder.frames.at(i).width(), grid.header()->sectionSize(c));
+        QVERIFY(recorder.captions.at(i).rect.right() < grid.header()->filterButtonRect(c).left());
+    }
+}
+
+void TstDataGrid::marksDrawTicksPictureFlagsThePhoto()
+{
+    MemTable table;
+    fillTable(table, {{"Y", ValueType::Int32}, {"RESIM", ValueType::Int32}}, {{1, 1}, {0, 0}});
+    DataGrid grid;
+    GridColumn yeni = column("Y", "Yeni");
+    yeni.kind = ColumnKind::Mark;
+    GridColumn resim = column("RESIM", "Resim");
+    resim.kind = ColumnKind::PictureFlag;
+    grid.setColumns({yeni, resim});
+    grid.attach(&table);
+    grid.resize(400, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    QTableView *view = grid.view();
+    const QImage picture = view->viewport()->grab().toImage();
+    const QColor tickGreen(30, 140, 50);
+    const QColor photoSky(200, 225, 250);
+    const QRect mark = view->visualRect(view->model()->index(0, 0));
+    const QRect flag = view->visualRect(view->model()->index(0, 1));
+    QVERIFY(pixelsOf(picture, mark, tickGreen) > 0);
+    QCOMPARE(pixelsOf(picture, mark, photoSky), 0);
+    QVERIFY(pixelsOf(picture, flag, photoSky) > 0);
+    QCOMPARE(pixelsOf(picture, flag, tickGreen), 0);
+    // A 0 draws nothing; screen readers hear words, not numbers.
+    QCOMPARE(pixelsOf(picture, view->visualRect(view->model()->index(1, 0)), tickGreen), 0);
+    QCOMPARE(view->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Evet"));
+    QCOMPARE(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Hayır"));
+    QCOMPARE(view->model()->index(0, 1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Var"));
+}
+
+// A grid of long texts: rows as high as their wrapped cells, the header as high as its
+// wrapped captions (never under its minimum), the width shared out.
+void TstDataGrid::rowsAndHeaderGrowToFitText()
+{
+    const QString uzun = QStringLiteral("ÖN FREN DİSKİ HAVALANDIRMALI 280 MM ÇAP, BEŞ BİJONLU, SOL VE SAĞ TAKIM HALİNDE");
+    MemTable table;
+    fillTable(table, {{"ADI", ValueType::Text}, {"MARKA", ValueType::Text}, {"KDVDAHIL", ValueType::Double}},
+              {{uzun, QStringLiteral("BOSCH"), 10.0}, {QStringLiteral("BALATA"), QStringLiteral("FEBI"), 5.0}});
+    DataGrid grid;
+    grid.setColumns({column("ADI", "Açıklama"), column("MARKA", "Marka"), column("KDVDAHIL", "KDV Dahil Kampanyalı Liste Fiyatı Toplamı")});
+    grid.setHeaderFitsText(55);
+    grid.setRowsFitText(true);
+    grid.setFitToWidth(true);
+    grid.attach(&table);
+    grid.resize(600, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    QTableView *view = grid.view();
+    QTRY_VERIFY(grid.header()->height() >= 55);
+    const int adi = grid.columnIndex(QStringLiteral("ADI"));
+    int total = 0;
+    for (int c : grid.visibleColumns())
+        total += grid.header()->sectionSize(c);
+    QCOMPARE(total, view->viewport()->width());
+    const int wrapped = view->fontMetrics()
+                            .boundingRect(QRect(0, 0, grid.header()->sectionSize(adi), 10000), Qt::TextWordWrap, uzun)
+                            .height();
+    QTRY_VERIFY(view->rowHeight(0) >= wrapped);
+    QVERIFY(view->rowHeight(0) > view->rowHeight(1));
+
+    // Narrower: the long caption wraps onto more lines and the header grows with it.
+    const int before = grid.header()->height();
+    grid.resize(250, 400);
+    QTRY_VERIFY(grid.header()->height() > before);
+    QTRY_VERIFY(view->rowHeight(0) > wrapped);
 }
 
 void TstDataGrid::contentWidthComesFromRowsInView()
