@@ -38,6 +38,8 @@ SiparisAltPaneli::SiparisAltPaneli(QWidget *parent) : QWidget(parent)
     duzen->addWidget(bilgilerKur());
     duzen->addWidget(mesajlarKur(), 1);
     duzen->addWidget(tutarKur());
+    // The grid above gets the rest of the height.
+    setMaximumHeight(200);
     toplamlariGoster({});
 }
 

@@ -1,5 +1,6 @@
 #include "signin/Tseccari.h"
 
+#include "orders/Tbakiyesiparisler.h"
 #include "platform/ProcessEnd.h"
 #include "platform/ShellOpen.h"
 #include "platform/Task.h"
@@ -192,9 +193,7 @@ void Tseccari::menuKur()
     m_PopupMenu1 = new QMenu(this);
     m_C1 = m_PopupMenu1->addAction(QStringLiteral("Cari Özeti Göster"), this, &Tseccari::C1Click);
     m_PopupMenu1->addSeparator();
-    // Opens the open-order balances of the customer once that window exists in this program.
-    m_B1 = m_PopupMenu1->addAction(QStringLiteral("Bakiyelerini Göster"));
-    m_B1->setEnabled(false);
+    m_B1 = m_PopupMenu1->addAction(QStringLiteral("Bakiyelerini Göster"), this, &Tseccari::B1Click);
     m_PopupMenu1->addSeparator();
     m_CariAlSat = m_PopupMenu1->addAction(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"), this,
                                           &Tseccari::CariAlSatTablosuSatcl1Click);
@@ -402,6 +401,24 @@ void Tseccari::C1Click()
     const QString satici = alan(m_grid->currentSourceRow(), QStringLiteral("SATICISI"));
     if (const auto tarih = tarihSec(false))
         RaporGoster(6, carino, tarih->first, tarih->first, satici);
+}
+
+void Tseccari::B1Click()
+{
+    const int satir = m_grid->currentSourceRow();
+    if (satir < 0)
+        return;
+    // The balances of the focused customer, seen with the representative's own rights.
+    TSonucBilgisi kopya;
+    kopya.Kopyala(*bilgim);
+    kopya.CARINO = odakliCariNo();
+    Tbakiyesiparisler pencere(this);
+    pencere.bagim = bag;
+    pencere.bilgi = &kopya;
+    pencere.KolonKurallari(bilgim->MusteriTipi, Tbakiyesiparisler::Acilis::CariSecimi);
+    pencere.setWindowState(Qt::WindowMaximized);
+    pencere.BakiyeAlalim();
+    pencere.exec();
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click()

@@ -93,6 +93,7 @@ private:
     int odakliCariNo() const; // 0 when no row is focused or it has no number
 
     void C1Click();
+    void B1Click();
     void CariAlSatTablosuSatcl1Click();
     void CariTopluAlacakVadeleri1Click();
     std::optional<std::pair<QDate, QDate>> tarihSec(bool ikiTarih);

@@ -1,6 +1,7 @@
 // Open order balances: the order lines with a quantity still to deliver, and the three changes
 // a customer or representative makes to them.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "MethodAreas.h"
 #include "MethodContext.h"
@@ -103,6 +104,10 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("BakiyeFiyatDegistir"), priceParams, VT::Int32, [&ctx](ServerCall &c) {
         const double price = Checks::amount(c.real(7), QStringLiteral("Fiyat"));
         const double discount = Checks::rate(c.real(8), QStringLiteral("İndirim oranı"));
+        // Prices are the sales manager's to change: the store's user type decides, not the
+        // type the client put into the record.
+        if (Caller::of(ctx.store.db(), Checks::login(c, 0)).type != 2)
+            Checks::fail(QStringLiteral("Fiyat değiştirme yetkiniz yok"));
         change(ctx, c, [price, discount](SqliteDb &db, const OpenLine &line) {
             db.cached("UPDATE siparis_satir SET birimfiyat = ?, indirim1 = ? WHERE sirano = ?")
                 .bindAll(price, discount, line.id)

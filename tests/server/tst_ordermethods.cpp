@@ -1,6 +1,7 @@
 // The order server through the client's own proxy over loopback: every method the client calls,
 // with the columns its screens read, and the behaviour behind the basket, orders and balances.
 
+#include "DSException.h"
 #include "MemTable.h"
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
@@ -435,7 +436,18 @@ private Q_SLOTS:
 
         QCOMPARE(proxy.BakiyeDegistir(dealer(), stokno, basketLine, key, 2, 2, QString()), 1);
         QCOMPARE(openLine(key)->value("KALAN").toDouble(), 2.0);
-        QCOMPARE(proxy.BakiyeFiyatDegistir(dealer(), 0, basketLine, key, 5, 5, QString(), 19.99, 12.5), 1);
+        // Only a user of type 2 changes prices; the dealer's own record is refused.
+        {
+            auto own = connect();
+            TServerMethods1Client refused(*own);
+            QVERIFY_THROWS_EXCEPTION(DSException,
+                                     refused.BakiyeFiyatDegistir(dealer(), 0, basketLine, key, 5, 5, QString(), 1, 0));
+        }
+        QCOMPARE(openLine(key)->value("BIRIMFIYAT").toDouble(), 40.0);
+        TSonucBilgisi manager = m_rep;
+        manager.CARINO = 1;
+        QCOMPARE(proxy.BakiyeFiyatDegistir(ServerFixture::copy(manager), 0, basketLine, key, 5, 5, QString(), 19.99, 12.5),
+                 1);
         QCOMPARE(openLine(key)->value("BIRIMFIYAT").toDouble(), 19.99);
         QCOMPARE(openLine(key)->value("INDIRIMORANI1").toDouble(), 12.5);
         QCOMPARE(openLine(key)->value("ILKFIYAT").toDouble(), 40.0);

@@ -1,8 +1,11 @@
 #include "ModalBekleyici.h"
+#include "ServerFixture.h"
 #include "SigninSunucusu.h"
+#include "SqliteDb.h"
 #include "TestOrtami.h"
 
 #include "identity/AmountFormat.h"
+#include "orders/Tbakiyesiparisler.h"
 #include "remote/DSConnection.h"
 #include "remote/MemTable.h"
 #include "signin/CariBilgileriPaneli.h"
@@ -277,7 +280,80 @@ private Q_SLOTS:
             yazilar.append(a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(yazilar, (QStringList{"Cari Özeti Göster", "-", "Bakiyelerini Göster", "-",
                                        "Cari Alış Satış Tablosu (Satıcılı)", "Cari Toplu Alacak Vadeleri"}));
-        QVERIFY(!p->B1()->isEnabled());
+        QVERIFY(p->B1()->isEnabled());
+    }
+
+    void bakiyeleriniGoster_data()
+    {
+        QTest::addColumn<QString>("kullanici");
+        QTest::addColumn<bool>("fiyatlar"); // "İlk Fiyat" and "Fiyat Değiştir"
+        QTest::newRow("temsilci") << "TEMSILCI" << false;
+        QTest::newRow("müdür") << "MUDUR" << true;
+    }
+
+    // "Bakiyelerini Göster" opens the focused customer's open balances, maximised, with the
+    // stock and order quantities; the representative's own record keeps its customer.
+    void bakiyeleriniGoster()
+    {
+        QFETCH(QString, kullanici);
+        QFETCH(bool, fiyatlar);
+        ServerFixture referans(200, 8);
+        DSConnection bag;
+        bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+        bag.setParam(QStringLiteral("Port"), QString::number(referans.server().port()));
+        TSonucBilgisi bilgi = referans.login(kullanici);
+        const int kendiCarisi = bilgi.CARINO;
+
+        Tseccari p(nullptr);
+        p.bag = &bag;
+        p.bilgim = &bilgi;
+        p.show();
+        p.B1()->trigger(); // nothing focused: nothing opens
+        p.CariListele(QString());
+        bekle();
+        const MemTable &cariler = *p.CARILER();
+        int satir = -1;
+        for (int r = 0; r < cariler.rowCount() && satir < 0; ++r) {
+            const int carino = int(cariler.integer(r, cariler.columnIndex(QStringLiteral("CARINO"))));
+            const QString acik = QStringLiteral("SELECT COUNT(*) FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
+                                                " WHERE o.carino = %1 AND l.bakiye > 0").arg(carino);
+            if (carino != kendiCarisi && referans.db().scalarInt(acik.toUtf8()) > 0)
+                satir = r;
+        }
+        QVERIFY(satir >= 0);
+        p.cxGrid1()->setCurrentSourceRow(satir);
+        const int carino = int(cariler.integer(satir, cariler.columnIndex(QStringLiteral("CARINO"))));
+
+        ModalBekleyici bekleyici;
+        QSet<qint64> gorulenCariler;
+        int satirlar = 0;
+        bool buyuk = false;
+        QString kolonlar;
+        bool fiyatDegistir = false;
+        bekleyici.uzerine<Tbakiyesiparisler>([&](Tbakiyesiparisler *b) {
+            bekle();
+            buyuk = b->isMaximized();
+            const MemTable &t = b->bakiyesepet();
+            satirlar = t.rowCount();
+            for (int r = 0; r < t.rowCount(); ++r)
+                gorulenCariler.insert(t.integer(r, t.columnIndex(QStringLiteral("CARINO"))));
+            for (const char *alan : {"ILKFIYAT", "ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS"})
+                kolonlar += b->cxGrid()->isColumnVisible(QLatin1String(alan)) ? QLatin1Char('G') : QLatin1Char('-');
+            fiyatDegistir = b->F1()->isVisible();
+            QTest::mouseClick(b->Button1(), Qt::LeftButton);
+        });
+        p.B1()->trigger();
+        bekle();
+
+        QCOMPARE(bekleyici.gorulenler(), QStringList{"Tbakiyesiparisler"});
+        QVERIFY(buyuk);
+        QVERIFY(satirlar > 0);
+        QCOMPARE(gorulenCariler, QSet<qint64>{carino});
+        QCOMPARE(kolonlar, fiyatlar ? QStringLiteral("GGGG") : QStringLiteral("-GGG"));
+        QCOMPARE(fiyatDegistir, fiyatlar);
+        QCOMPARE(bilgi.CARINO, kendiCarisi);
+        QVERIFY(m_ortam->mesajlar.isEmpty());
+        QVERIFY(m_ortam->hatalar.isEmpty());
     }
 
     void raporlar_data()
