@@ -102,6 +102,7 @@ void Tbakiyesiparisler::sekmeyeYerlestir(QWidget *sekme)
 {
     m_gomulu = true;
     setParent(sekme, Qt::Widget);
+    setSizeGripEnabled(false);
     Button1()->hide();
     QLayout *duzen = sekme->layout();
     if (!duzen) {

@@ -14,6 +14,7 @@
 #include "orders/Ttumsiparisler.h"
 #include "widgets/DataGrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -53,7 +54,8 @@ QStringList toplamMetinleri(const SiparisAltPaneli &p)
     QStringList metinler;
     for (const DegerEtiketi *d : {p.aratoplaml(), p.indiriml(), p.nettutarl(), p.vergil(), p.geneltoplaml()}) {
         // What a screen reader reads is what the label shows.
-        if (d->accessibleDescription() != d->text())
+        QAccessibleInterface *erisim = QAccessible::queryAccessibleInterface(const_cast<DegerEtiketi *>(d));
+        if (!erisim || erisim->text(QAccessible::Description) != d->text())
             return {QStringLiteral("erişilebilir değer eksik: ") + d->objectName()};
         metinler.append(d->text());
     }
