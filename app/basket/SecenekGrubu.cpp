@@ -9,7 +9,10 @@ SecenekGrubu::SecenekGrubu(const QString &baslik, QWidget *parent)
 {
     m_grup->setExclusive(true);
     m_duzen->addStretch();
-    connect(m_grup, &QButtonGroup::buttonClicked, this, [this] { Q_EMIT tiklandi(); });
+    connect(m_grup, &QButtonGroup::idToggled, this, [this](int, bool secili) {
+        if (secili)
+            Q_EMIT secildi();
+    });
 }
 
 void SecenekGrubu::temizle()

@@ -27,8 +27,9 @@ public:
     QRadioButton *dugme(int indeks) const { return m_dugmeler.value(indeks); }
 
 Q_SIGNALS:
-    // The user clicked an item (not emitted for selections made by code).
-    void tiklandi();
+    // An item became the chosen one, however it was chosen: a click, Space, the arrow keys,
+    // the action of assistive technology or code.
+    void secildi();
 
 private:
     QVBoxLayout *m_duzen;

@@ -30,7 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,7 +112,8 @@ QWidget *SepetSayfasi::ustKisimKur()
     connect(m_secimleriKaldir, &QPushButton::clicked, this, [this] { HatalariRaporla([this] { Button5Click(); }); });
     m_lbluyarbakiye = new QLabel(panel);
     m_lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
-    m_lbluyarbakiye->setAccessibleName(QStringLiteral("Bakiye uyarısı"));
+    // The warning itself is the label's accessible name, as it is for every value label here.
+    m_lbluyarbakiye->setAccessibleDescription(QStringLiteral("Bakiye uyarısı"));
     m_lbluyarbakiye->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 16px;"));
     m_lbluyarbakiye->setTextFormat(Qt::PlainText);
     panelDuzeni->addWidget(m_hepsiniSec);
@@ -131,7 +134,7 @@ QWidget *SepetSayfasi::altKisimKur()
     m_teslimbox->setObjectName(QStringLiteral("teslimbox"));
     m_boxkargo = new SecenekGrubu(QStringLiteral("Kargo Türleri"), alt);
     m_boxkargo->setObjectName(QStringLiteral("boxkargo"));
-    connect(m_boxkargo, &SecenekGrubu::tiklandi, this, [this] { HatalariRaporla([this] { boxkargoClick(); }); });
+    connect(m_boxkargo, &SecenekGrubu::secildi, this, [this] { HatalariRaporla([this] { boxkargoClick(); }); });
 
     auto *kargoGrubu = new QGroupBox(QStringLiteral("Kargo"), alt);
     auto *kargoDuzeni = new QVBoxLayout(kargoGrubu);
@@ -142,7 +145,7 @@ QWidget *SepetSayfasi::altKisimKur()
     connect(m_kargocombo, &QComboBox::currentIndexChanged, this, [this] { kargocomboChange(); });
     m_uyarikargo = new QLabel(kargoGrubu);
     m_uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
-    m_uyarikargo->setAccessibleName(QStringLiteral("Kargo uyarısı"));
+    m_uyarikargo->setAccessibleDescription(QStringLiteral("Kargo uyarısı"));
     m_uyarikargo->setWordWrap(true);
     m_uyarikargo->setTextFormat(Qt::PlainText);
     kargoDuzeni->addWidget(m_kargocombo);
@@ -186,7 +189,9 @@ QWidget *SepetSayfasi::toplamlarKur()
         deger->setMinimumWidth(120);
         auto *yazi = new QLabel(baslik, blok);
         yazi->setBuddy(deger);
-        deger->setAccessibleName(baslik);
+        // No accessible name: a screen reader then reads the amount itself, kept current by
+        // every setText, labelled by its caption.
+        deger->setAccessibleDescription(baslik.chopped(1));
         if (kalin) {
             QFont f = yazi->font();
             f.setBold(true);
@@ -277,6 +282,21 @@ void SepetSayfasi::TeslimKargoAl()
     m_boxkargo->temizle();
     for (const SepetServisi::Secenek &s : secenekler->kargo)
         m_boxkargo->ekle(s.metin, s.id);
+    sekmeSirasiniKur();
+}
+
+void SepetSayfasi::sekmeSirasiniKur()
+{
+    // The radio buttons are made after everything else, so they would come last in the Tab
+    // order: put every control back in the order the page shows them.
+    QList<QWidget *> sira{m_grid->view(), m_hepsiniSec, m_secimleriKaldir};
+    for (SecenekGrubu *grup : {m_teslimbox, m_boxkargo}) {
+        for (int i = 0; i < grup->sayi(); ++i)
+            sira.append(grup->dugme(i));
+    }
+    sira << m_kargocombo << m_aciklamagir << m_gonder << m_excel;
+    for (int i = 1; i < sira.size(); ++i)
+        QWidget::setTabOrder(sira.at(i - 1), sira.at(i));
 }
 
 void SepetSayfasi::boxkargoClick()

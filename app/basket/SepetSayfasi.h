@@ -92,7 +92,8 @@ private:
     void toplamlariYaz(const SepetToplamlari &t);
     void SecimKaydet(int sirano, int secim);
     void hepsiniIsaretle(int secim);
-    void boxkargoClick();
+    void boxkargoClick(); // a cargo type was chosen, by any means
+    void sekmeSirasiniKur();
     void kargocomboChange();
     int kargoFirmasiSirano() const;
     QString onayMetni() const;

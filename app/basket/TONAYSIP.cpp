@@ -35,7 +35,8 @@ TONAYSIP::TONAYSIP(const QString &ozet, const QString &uyari, QWidget *parent)
     m_label2->setFont(kalinYazi(16, true));
     m_label2->setTextFormat(Qt::PlainText);
     m_label2->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    m_label2->setAccessibleName(QStringLiteral("Sipariş bilgileri"));
+    // The summary itself is what a screen reader reads, amount included.
+    m_label2->setAccessibleDescription(QStringLiteral("Sipariş bilgileri"));
     auto *cerceveDuzeni = new QVBoxLayout(cerceve);
     cerceveDuzeni->addWidget(m_label2);
 
@@ -45,7 +46,7 @@ TONAYSIP::TONAYSIP(const QString &ozet, const QString &uyari, QWidget *parent)
     m_label3->setStyleSheet(QStringLiteral("color: red;"));
     m_label3->setWordWrap(true);
     m_label3->setTextFormat(Qt::PlainText);
-    m_label3->setAccessibleName(QStringLiteral("Bakiye uyarısı"));
+    m_label3->setAccessibleDescription(QStringLiteral("Bakiye uyarısı"));
 
     m_label1 = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));

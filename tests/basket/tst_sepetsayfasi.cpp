@@ -10,8 +10,11 @@
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
 #include "widgets/DataGrid.h"
+#include "widgets/FilterHeaderView.h"
+#include "widgets/GridTableView.h"
 #include "widgets/MemTableModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -93,6 +96,13 @@ class TestSepetSayfasi : public QObject
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, orta);
     }
 
+    // What a screen reader reads for a widget: its accessible name and description.
+    static QString okunan(QWidget *w, QAccessible::Text ne = QAccessible::Name)
+    {
+        QAccessibleInterface *arayuz = QAccessible::queryAccessibleInterface(w);
+        return arayuz ? arayuz->text(ne) : QString();
+    }
+
     void kargoSec(int turIndeksi, int firmaIndeksi)
     {
         QTest::mouseClick(m_sayfa->boxkargo()->dugme(turIndeksi), Qt::LeftButton);
@@ -165,6 +175,107 @@ private Q_SLOTS:
         QVERIFY(m_sayfa->grid()->isColumnVisible(QStringLiteral("KALAN")));
         QVERIFY(m_sayfa->grid()->isColumnVisible(QStringLiteral("DURUM")));
         QCOMPARE(m_sayfa->grid()->rowCount(), 3);
+    }
+
+    // The totals, the balance warning and the cargo note are heard, not only seen: each value
+    // label reads its value, labelled by its caption, and follows every change.
+    void degerlerEkranOkuyucuylaOkunur()
+    {
+        const QList<QLabel *> degerler{m_sayfa->aratoplaml(), m_sayfa->indiriml(), m_sayfa->nettutarl(),
+                                       m_sayfa->vergil(), m_sayfa->geneltoplaml()};
+        QStringList okunanlar;
+        for (QLabel *d : degerler)
+            okunanlar.append(okunan(d));
+        QCOMPARE(okunanlar, (QStringList{"150,13", "10,00", "140,13", "28,03", "168,16"}));
+        const auto etiketler = QAccessible::queryAccessibleInterface(m_sayfa->geneltoplaml())->relations(QAccessible::Label);
+        QCOMPARE(etiketler.size(), 1);
+        QCOMPARE(etiketler.first().first->text(QAccessible::Name), QStringLiteral("Genel Toplam:"));
+        QCOMPARE(okunan(m_sayfa->geneltoplaml(), QAccessible::Description), QStringLiteral("Genel Toplam"));
+
+        hucreyeCiftTikla(0, QStringLiteral("SEC"));
+        QCOMPARE(okunan(m_sayfa->geneltoplaml()), QStringLiteral("60,00"));
+
+        QCOMPARE(okunan(m_sayfa->lbluyarbakiye()), QStringLiteral("Vadesi geçmiş 1.250,00 TL bakiyeniz bulunmaktadır."));
+        QCOMPARE(okunan(m_sayfa->lbluyarbakiye(), QAccessible::Description), QStringLiteral("Bakiye uyarısı"));
+        kargoSec(0, 1);
+        QCOMPARE(okunan(m_sayfa->uyarikargo()), QStringLiteral("Aras: 16.00'dan sonra ertesi gün"));
+        QCOMPARE(okunan(m_sayfa->uyarikargo(), QAccessible::Description), QStringLiteral("Kargo uyarısı"));
+    }
+
+    // A cargo type chosen any way but a click loads its companies all the same.
+    void kargoTuruHerYoldanSecilir_data()
+    {
+        QTest::addColumn<QString>("yol");
+        QTest::newRow("assistive technology's action") << "eylem";
+        QTest::newRow("arrow key") << "ok";
+        QTest::newRow("code") << "kod";
+    }
+    void kargoTuruHerYoldanSecilir()
+    {
+        QFETCH(QString, yol);
+        QCOMPARE(m_sayfa->kargocombo()->count(), 0);
+        if (yol == QLatin1String("eylem")) {
+            QAccessibleActionInterface *eylemler =
+                QAccessible::queryAccessibleInterface(m_sayfa->boxkargo()->dugme(0))->actionInterface();
+            QVERIFY(eylemler->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            eylemler->doAction(QAccessibleActionInterface::toggleAction());
+        } else if (yol == QLatin1String("ok")) {
+            m_sayfa->boxkargo()->secIndeks(1);
+            m_sayfa->kargocombo()->clear();
+            m_sayfa->boxkargo()->dugme(1)->setFocus();
+            QTest::keyClick(m_sayfa->boxkargo()->dugme(1), Qt::Key_Up);
+        } else {
+            m_sayfa->boxkargo()->secIndeks(0);
+        }
+        QCOMPARE(m_sayfa->boxkargo()->seciliIndeks(), 0);
+        QCOMPARE(m_sayfa->kargocombo()->count(), 3);
+        QCOMPARE(m_sayfa->kargocombo()->itemText(1), QStringLiteral("ARAS KARGO"));
+    }
+
+    // Tab walks the page as it is laid out: the buttons under the grid, the delivery and
+    // cargo-type choices, the company, the note, "Gönder", "Excel Kaydet".
+    void sekmeSirasiGorunenSiradadir()
+    {
+        m_sayfa->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_sayfa.get()));
+        QList<QWidget *> beklenen{m_sayfa->secimleriKaldirTusu()};
+        for (SecenekGrubu *grup : {m_sayfa->teslimbox(), m_sayfa->boxkargo()}) {
+            for (int i = 0; i < grup->sayi(); ++i)
+                beklenen.append(grup->dugme(i));
+        }
+        beklenen << m_sayfa->kargocombo() << m_sayfa->aciklamagir() << m_sayfa->gonderTusu() << m_sayfa->excelTusu();
+
+        m_sayfa->hepsiniSecTusu()->setFocus();
+        QTRY_VERIFY(m_sayfa->hepsiniSecTusu()->hasFocus());
+        QList<QWidget *> gezilen;
+        while (gezilen.size() < beklenen.size() + 2 && !gezilen.contains(m_sayfa->excelTusu())) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            gezilen.append(QApplication::focusWidget());
+        }
+        // Tab enters a radio group once (the arrow keys move inside it); the order is what counts.
+        QList<QWidget *> sirali;
+        for (QWidget *w : std::as_const(beklenen)) {
+            if (gezilen.contains(w))
+                sirali.append(w);
+        }
+        QCOMPARE(gezilen, sirali);
+        QCOMPARE(gezilen.at(1)->parentWidget(), m_sayfa->teslimbox());
+        QCOMPARE(gezilen.at(2)->parentWidget(), m_sayfa->boxkargo());
+        QCOMPARE(gezilen.last(), m_sayfa->excelTusu());
+    }
+
+    // In a narrow basket the date column keeps its dates and its caption whole.
+    void tarihKolonuKesilmez()
+    {
+        m_sayfa->resize(1000, 800);
+        DataGrid *grid = m_sayfa->grid();
+        grid->setReferenceWidth([] { return 1920; }); // a wide screen: the weights decide
+        grid->layoutColumns();
+        const int tarih = grid->columnIndex(QStringLiteral("VERILISTARIHI"));
+        auto *view = qobject_cast<GridTableView *>(grid->view());
+        QVERIFY(grid->columnWidth(QStringLiteral("VERILISTARIHI")) >= view->visibleCellsWidth(tarih));
+        QVERIFY(grid->columnWidth(QStringLiteral("VERILISTARIHI")) >= grid->header()->minimumSectionWidth(tarih));
+        QCOMPARE(grid->columnWidth(QStringLiteral("STOKADI")), 3 * ((view->width() - 30) / 19));
     }
 
     void tekTeslimSecenegiSecilir()
@@ -258,10 +369,13 @@ private Q_SLOTS:
         QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
         QVERIFY(m_sunucu->cagrilar().isEmpty());
 
-        QString ozet, uyari;
+        QString ozet, uyari, duyulanOzet, duyulanUyari;
         modaldaCalistir<TONAYSIP>([&](TONAYSIP &o) {
             ozet = o.Label2()->text();
             uyari = o.Label3()->text();
+            // A blind dealer hears the order, amount included, before saying yes.
+            duyulanOzet = okunan(o.Label2());
+            duyulanUyari = okunan(o.Label3());
             QCOMPARE(o.windowTitle(), QStringLiteral("Sipariş Onay"));
             QTest::mouseClick(o.evetTusu(), Qt::LeftButton);
         });
@@ -274,6 +388,8 @@ private Q_SLOTS:
                                       "Kargo    : ARAS KARGO\r\n"
                                       "Açıklama : Acil, 2 koli"));
         QCOMPARE(uyari, m_sayfa->lbluyarbakiye()->text());
+        QCOMPARE(duyulanOzet, ozet);
+        QCOMPARE(duyulanUyari, uyari);
 
         const QList<SepetSunucusu::Siparis> siparisler = m_sunucu->siparisler();
         QCOMPARE(siparisler.size(), 1);
