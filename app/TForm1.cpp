@@ -169,8 +169,10 @@ QWidget *TForm1::ustSeritKur()
         auto *baslik = new QLabel(basliklar.at(i), serit);
         auto *deger = new QLabel(serit);
         deger->setWordWrap(true);
+        deger->setTextFormat(Qt::PlainText); // names come from the server: never read as markup
         deger->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        deger->setAccessibleName(basliklar.at(i).trimmed().chopped(1));
+        // No accessible name, so a screen reader reads the value itself, labelled by its caption.
+        deger->setAccessibleDescription(basliklar.at(i).trimmed().chopped(1));
         baslik->setBuddy(deger);
         bilgiler->addWidget(baslik, i, 0);
         bilgiler->addWidget(deger, i, 1);
