@@ -1,7 +1,11 @@
 // The order detail, open balances and all-orders windows through their real widgets against
 // the reference order server on loopback.
 
+#include "MethodContext.h"
 #include "ModaldaCalistir.h"
+#include "OrderServerMethods.h"
+#include "ProtocolServer.h"
+#include "ServerCall.h"
 #include "ServerFixture.h"
 #include "SqliteDb.h"
 #include "tests/signin/ModalBekleyici.h"
@@ -35,6 +39,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <mutex>
 
 namespace {
 
@@ -86,6 +92,89 @@ QJsonArray excelOku(const QString &yol)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("rows")).toArray();
 }
 
+// The reference server's methods on a port of their own, where the three balance changes note
+// the arguments after the login record before they run.
+class KayitliSunucu
+{
+public:
+    struct Cagri
+    {
+        QString yontem;
+        QVariantList degerler;
+        bool operator==(const Cagri &) const = default;
+    };
+
+    explicit KayitliSunucu(Store &depo) : m_baglam{depo, {}}
+    {
+        registerOrderServerMethods(m_kayit, m_baglam);
+        for (const char *ad : {"BakiyeDuzenle", "BakiyeDegistir", "BakiyeFiyatDegistir"}) {
+            const MethodSpec asil = *m_kayit.find(QLatin1String(MethodRegistry::classPrefix) + QLatin1String(ad));
+            QList<ParamSpec> girdiler = asil.params;
+            const ValueType sonuc = girdiler.takeLast().type;
+            m_kayit.add(asil.name, girdiler, sonuc, [this, asil, sayi = int(girdiler.size())](ServerCall &c) {
+                QVariantList degerler;
+                for (int i = 1; i < sayi; ++i)
+                    degerler.append(deger(c.in(i)));
+                {
+                    std::lock_guard kilit(m_kilit);
+                    m_cagrilar.append({asil.name, degerler});
+                }
+                asil.handler(c);
+            });
+        }
+        m_sunucu = std::make_unique<ProtocolServer>(m_kayit);
+        m_port = m_sunucu->listen(QStringLiteral("127.0.0.1"), 0);
+    }
+
+    ~KayitliSunucu() { m_sunucu->stop(); }
+
+    quint16 port() const { return m_port; }
+
+    QList<Cagri> cagrilar()
+    {
+        std::lock_guard kilit(m_kilit);
+        return std::exchange(m_cagrilar, {});
+    }
+
+private:
+    static QVariant deger(const Value &v)
+    {
+        switch (v.type()) {
+        case ValueType::Int32:
+            return v.toInt32();
+        case ValueType::Double:
+            return v.toDouble();
+        default:
+            return v.toText();
+        }
+    }
+
+    MethodContext m_baglam;
+    MethodRegistry m_kayit;
+    std::unique_ptr<ProtocolServer> m_sunucu;
+    quint16 m_port = 0;
+    std::mutex m_kilit;
+    QList<Cagri> m_cagrilar;
+};
+
+// What the changes send of a balance line: stock, basket line, order line.
+QVariantList satirAnahtarlari(const MemTable &t, int satir)
+{
+    return {int(t.integer(satir, t.columnIndex(QStringLiteral("STOK_STOKNO")))),
+            int(t.integer(satir, t.columnIndex(QStringLiteral("SIRANO")))),
+            int(t.integer(satir, t.columnIndex(QStringLiteral("STOKHAR_NO"))))};
+}
+
+double satirSayisi(const MemTable &t, int satir, const char *alan)
+{
+    return t.real(satir, t.columnIndex(QLatin1String(alan)));
+}
+
+QString barkod(const MemTable &t, int satir)
+{
+    return t.text(satir, t.columnIndex(QStringLiteral("BARKOD")));
+}
+
 } // namespace
 
 class TestSiparisPencereleri : public QObject
@@ -94,6 +183,7 @@ class TestSiparisPencereleri : public QObject
 
     std::unique_ptr<TestOrtami> m_ortam;
     std::unique_ptr<ServerFixture> m_sunucu;
+    std::unique_ptr<KayitliSunucu> m_kayitli;
     DSConnection m_bag;
     TSonucBilgisi m_bayi;
 
@@ -142,13 +232,18 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_ortam = std::make_unique<TestOrtami>();
         m_sunucu = std::make_unique<ServerFixture>(300, 8);
+        m_kayitli = std::make_unique<KayitliSunucu>(m_sunucu->server().store());
         m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-        m_bag.setParam(QStringLiteral("Port"), QString::number(m_sunucu->server().port()));
+        m_bag.setParam(QStringLiteral("Port"), QString::number(m_kayitli->port()));
         m_bayi = m_sunucu->login(QStringLiteral("BAYI"));
         QCOMPARE(m_bayi.MusteriTipi, 0);
     }
 
-    void init() { m_ortam->temizle(); }
+    void init()
+    {
+        m_ortam->temizle();
+        m_kayitli->cagrilar();
+    }
 
     void cleanup()
     {
@@ -255,8 +350,9 @@ private Q_SLOTS:
         QVERIFY(anahtar > 0);
         const int satir = odakla(*p, anahtar);
         QVERIFY(satir >= 0);
-        const QString eski = Tbakiyedegistir::duzSayi(
-            p->bakiyesepet().real(satir, p->bakiyesepet().columnIndex(QStringLiteral("KALAN"))));
+        const QString eski = Tbakiyedegistir::duzSayi(satirSayisi(p->bakiyesepet(), satir, "KALAN"));
+        const QVariantList gonderilecek =
+            satirAnahtarlari(p->bakiyesepet(), satir) + QVariantList{1.0, 1.0, barkod(p->bakiyesepet(), satir)};
 
         ModalBekleyici bekleyici;
         QString acilisDegeri, eskiBakiye;
@@ -276,6 +372,7 @@ private Q_SLOTS:
         QVERIFY(!elimizdeGorunur); // a dealer
         QCOMPARE(m_ortam->metinler(), (QStringList{"Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?",
                                                    "Bakiye Değiştirildi !"}));
+        QCOMPARE(m_kayitli->cagrilar(), (QList<KayitliSunucu::Cagri>{{"BakiyeDegistir", gonderilecek}}));
         QCOMPARE(sayi(QStringLiteral("SELECT bakiye FROM siparis_satir WHERE sirano = %1").arg(anahtar)), 1);
         const int yeniSatir = satirBul(p->bakiyesepet(), "STOKHAR_NO", anahtar);
         QCOMPARE(hucre(*p->cxGrid(), yeniSatir, "KALAN"), QStringLiteral("1,00"));
@@ -299,7 +396,11 @@ private Q_SLOTS:
         bekle();
         const int oncekiSatirlar = p->bakiyesepet().rowCount();
         const int anahtar = int(p->bakiyesepet().integer(1, p->bakiyesepet().columnIndex(QStringLiteral("STOKHAR_NO"))));
-        odakla(*p, anahtar);
+        const int satir = odakla(*p, anahtar);
+        const QVariantList gonderilecek = satirAnahtarlari(p->bakiyesepet(), satir)
+                                          + QVariantList{satirSayisi(p->bakiyesepet(), satir, "MIKTAR"),
+                                                         satirSayisi(p->bakiyesepet(), satir, "KALAN"),
+                                                         barkod(p->bakiyesepet(), satir)};
         QStringList sorular;
         int varsayilan = -1;
         MesajYanitlayiciKapsami yanit([&](int, const QString &metin, int, int v) {
@@ -312,6 +413,8 @@ private Q_SLOTS:
 
         QCOMPARE(sorular, QStringList{"Sipariş Bakiyesini Silmek İstiyor musunuz ?"});
         QCOMPARE(varsayilan, mesaj::DugmeHayir);
+        const QList<KayitliSunucu::Cagri> silme{{"BakiyeDuzenle", gonderilecek}};
+        QCOMPARE(m_kayitli->cagrilar(), evet ? silme : QList<KayitliSunucu::Cagri>());
         QCOMPARE(sayi(QStringLiteral("SELECT bakiye > 0 FROM siparis_satir WHERE sirano = %1").arg(anahtar)), evet ? 0 : 1);
         QCOMPARE(satirBul(p->bakiyesepet(), "STOKHAR_NO", anahtar) >= 0, !evet);
         QCOMPARE(p->bakiyesepet().rowCount(), oncekiSatirlar - (evet ? 1 : 0));
@@ -327,7 +430,12 @@ private Q_SLOTS:
         QVERIFY(p->cxGrid()->isColumnVisible(QStringLiteral("ILKFIYAT")));
         QVERIFY(p->cxGrid()->isColumnVisible(QStringLiteral("ELDEKI")));
         const int anahtar = int(p->bakiyesepet().integer(0, p->bakiyesepet().columnIndex(QStringLiteral("STOKHAR_NO"))));
-        odakla(*p, anahtar);
+        const int odak = odakla(*p, anahtar);
+        // No stock, the ordered quantity twice, the price and rate as typed.
+        QVariantList gonderilecek = satirAnahtarlari(p->bakiyesepet(), odak);
+        gonderilecek[0] = 0;
+        const double miktar = satirSayisi(p->bakiyesepet(), odak, "MIKTAR");
+        gonderilecek << miktar << miktar << barkod(p->bakiyesepet(), odak) << 19.99 << 12.5;
 
         ModalBekleyici bekleyici;
         bekleyici.uzerine<Tfiyatdegistir>([&](Tfiyatdegistir *d) {
@@ -342,6 +450,7 @@ private Q_SLOTS:
         bekle();
 
         QCOMPARE(m_ortam->metinler(), QStringList{"Fiyat Değiştirildi !"});
+        QCOMPARE(m_kayitli->cagrilar(), (QList<KayitliSunucu::Cagri>{{"BakiyeFiyatDegistir", gonderilecek}}));
         QCOMPARE(sayi(QStringLiteral("SELECT CAST(ROUND(birimfiyat * 100) AS INTEGER) FROM siparis_satir WHERE sirano = %1")
                           .arg(anahtar)),
                  1999);
@@ -364,6 +473,7 @@ private Q_SLOTS:
         p->F1Click();
         bekle();
         QVERIFY(bekleyici.gorulenler().isEmpty());
+        QVERIFY(m_kayitli->cagrilar().isEmpty());
     }
 
     // On a screen of 1152 pixels or less the columns fit their contents; wider, the weights.
