@@ -101,10 +101,10 @@ void StokSayfasi::gridKur()
     m_popstok = new QMenu(this);
     connect(m_popstok->addAction(QStringLiteral("Sepete Ekle")), &QAction::triggered, this, &StokSayfasi::satirSecildi);
     m_popstok->addSeparator();
-    // These two open the order-history windows, which arrive with the account tabs.
-    m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"))->setEnabled(false);
+    // These two open the order-history windows; the main window, which owns those, connects them.
+    m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"))->setObjectName(QStringLiteral("B1"));
     m_popstok->addSeparator();
-    m_popstok->addAction(QStringLiteral("Siparişleri Göster"))->setEnabled(false);
+    m_popstok->addAction(QStringLiteral("Siparişleri Göster"))->setObjectName(QStringLiteral("s3"));
     m_grid->setContextMenu(m_popstok);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &StokSayfasi::satirSecildi);
 }

@@ -1,12 +1,22 @@
 #include "TForm1.h"
 
 #include "AramaKutusu.h"
+#include "CikisBildirimi.h"
 #include "MesgulGostergesi.h"
 #include "StokKurallari.h"
 #include "StokSayfasi.h"
 #include "VitrinSayfasi.h"
+#include "account/BakiyelerSayfasi.h"
+#include "account/CariEkstreSayfasi.h"
+#include "account/DosyalarSayfasi.h"
+#include "account/OncekiSiparislerSayfasi.h"
+#include "account/SanalPosSayfasi.h"
 #include "basket/SepetSayfasi.h"
+#include "orders/EvrakAyrintisiAcici.h"
 #include "orders/SepeteEkle.h"
+#include "orders/SiparisAyrintisiAcici.h"
+#include "orders/Ttumsiparisler.h"
+#include "orders/UzakCagri.h"
 #include "identity/MesajGoster.h"
 #include "identity/WorkstationIdentity.h"
 #include "platform/Deployment.h"
@@ -23,6 +33,7 @@
 #include "signin/Tseccari.h"
 #include "widgets/AnimatedPicture.h"
 #include "widgets/CountedTabWidget.h"
+#include "widgets/DataGrid.h"
 #include "widgets/ScrollingNotice.h"
 #include "widgets/StatusLegend.h"
 
@@ -76,7 +87,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     kur();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The start-up task hands work to this window; it must not die under it.
+    m_baslangicGorevi.wait();
+}
 
 void TForm1::kur()
 {
@@ -91,23 +106,21 @@ void TForm1::kur()
     m_yeniler = new VitrinSayfasi(VitrinSayfasi::Tur::Yeniler, m_bagc, m_sbilgi, this);
     m_kampanyali = new VitrinSayfasi(VitrinSayfasi::Tur::Kampanyali, m_bagc, m_sbilgi, this);
     m_duyurular = new DuyurularSayfasi(m_bagc, this);
+    m_onceki = new OncekiSiparislerSayfasi(m_bagc, m_sbilgi, this);
+    m_ekstre = new CariEkstreSayfasi(m_bagc, m_sbilgi, this);
+    m_bakiyeler = new BakiyelerSayfasi(m_bagc, m_sbilgi, this);
+    m_sanalpos = new SanalPosSayfasi(m_bagc, m_sbilgi, this);
+    m_dosyalar = new DosyalarSayfasi(m_bagc, this);
 
     dikey->addWidget(ustSeritKur());
     dikey->addWidget(aramaCubuguKur());
 
     m_sekmeler = new CountedTabWidget(merkez);
     m_sekmeler->setAccessibleName(QStringLiteral("Sekmeler"));
-    QWidget *sayfalar[SekmeSayisi] = {m_stok, m_sepet, nullptr, nullptr, m_yeniler, m_kampanyali, m_duyurular,
-                                      nullptr, nullptr, nullptr};
-    for (int i = 0; i < SekmeSayisi; ++i) {
-        QWidget *sayfa = sayfalar[i];
-        if (!sayfa) {
-            // The account tabs arrive with the order-history windows; until then they are empty pages.
-            sayfa = new QWidget(m_sekmeler);
-            sayfa->setAccessibleName(QString::fromUtf8(sekmeBasliklari[i]));
-        }
-        m_sekmeler->addTab(sayfa, QString::fromUtf8(sekmeBasliklari[i]));
-    }
+    QWidget *sayfalar[SekmeSayisi] = {m_stok,       m_sepet,     m_onceki,    m_ekstre,   m_yeniler,
+                                      m_kampanyali, m_duyurular, m_bakiyeler, m_sanalpos, m_dosyalar};
+    for (int i = 0; i < SekmeSayisi; ++i)
+        m_sekmeler->addTab(sayfalar[i], QString::fromUtf8(sekmeBasliklari[i]));
     m_sekmeler->setCurrentIndex(StokListesi);
     dikey->addWidget(m_sekmeler, 1);
 
@@ -131,7 +144,12 @@ void TForm1::kur()
         if (m_sekmeler->currentIndex() != StokListesi)
             m_sekmeler->setCurrentIndex(StokListesi);
     };
-    m_duyurular->sekmeAc = [this](int sekme) { m_sekmeler->setCurrentIndex(sekme == 0 ? KampanyaliStoklar : YeniStoklar); };
+    m_duyurular->sekmeAc = [this](int sekme) {
+        const int hedef = sekme == 0 ? KampanyaliStoklar : YeniStoklar;
+        // A tab hidden for this user type (the campaign tab of type 4) is never shown by a jump.
+        if (m_sekmeler->isTabVisible(hedef))
+            m_sekmeler->setCurrentIndex(hedef);
+    };
     m_duyurular->ara = [this](const QString &metin) {
         m_stok->araedit()->setText(metin);
         m_stok->ara();
@@ -146,7 +164,34 @@ void TForm1::kur()
         KampanyadanSepeteEkle(this, m_bagc, m_sbilgi, *m_sepet, tablo, satir);
     };
     connect(m_sepet, &SepetSayfasi::searchFocusRequested, this, &TForm1::aramayaOdaklan);
+    hesapSekmeleriniBagla();
     menuKur();
+}
+
+void TForm1::hesapSekmeleriniBagla()
+{
+    connect(m_dosyalar, &DosyalarSayfasi::baslikDegisti, this, [this](const QString &b) { sekmeBasligiYaz(Dosyalar, b); });
+    const auto bakiyeleriAc = [this] { BakiyelerSayfasi::modalAc(this, m_bagc, m_sbilgi); };
+    const auto tumSiparisleriAc = [this](int stokno) { HatalariRaporla([&] { Ttumsiparisler::Ac(this, m_bagc, m_sbilgi, stokno); }); };
+    m_onceki->siparisAc = [this](int idno) { SiparisAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
+    m_onceki->bakiyeleriAc = bakiyeleriAc;
+    m_onceki->tumSiparisleriAc = tumSiparisleriAc;
+    m_ekstre->faturaAc = [this](int idno) { FaturaAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
+    m_ekstre->tahsilatAc = [this](int idno) { TahsilatAyrintisiGoster(this, m_bagc, idno); };
+    m_sanalpos->stokListesineDon = [this] { m_sekmeler->setCurrentIndex(StokListesi); };
+    // The document download window comes with the downloads; until then "İndir" only asks.
+
+    // The stock list's popup: the open balances, and every order line of the focused stock.
+    if (auto *bakiyeler = m_stok->popstok()->findChild<QAction *>(QStringLiteral("B1")))
+        connect(bakiyeler, &QAction::triggered, this, bakiyeleriAc);
+    if (auto *siparisler = m_stok->popstok()->findChild<QAction *>(QStringLiteral("s3"))) {
+        connect(siparisler, &QAction::triggered, this, [this, tumSiparisleriAc] {
+            const int satir = m_stok->grid()->isAttached() ? m_stok->grid()->currentSourceRow() : -1;
+            if (satir < 0 || satir >= m_stok->stok().rowCount())
+                return;
+            HatalariRaporla([&] { tumSiparisleriAc(m_stok->stok().value(satir, QStringLiteral("STOK_STOKNO")).toInt()); });
+        });
+    }
 }
 
 QWidget *TForm1::ustSeritKur()
@@ -218,6 +263,10 @@ QWidget *TForm1::aramaCubuguKur()
     yatay->addWidget(m_yeniler->gosterge());
     yatay->addWidget(m_kampanyali->gosterge());
     yatay->addWidget(m_duyurular->gosterge());
+    yatay->addWidget(m_onceki->gosterge());
+    yatay->addWidget(m_ekstre->gosterge());
+    yatay->addWidget(m_dosyalar->gosterge());
+    yatay->addWidget(m_sanalpos->gosterge());
     yatay->addStretch(1);
     return cubuk;
 }
@@ -317,7 +366,7 @@ void TForm1::baslangicGoreviniBaslat()
 {
     // The clone is taken here so the task never reads the main connection itself.
     auto kopya = std::shared_ptr<DSConnection>(m_bagc.clone());
-    platform::Task::run(
+    m_baslangicGorevi = platform::Task::run(
         this,
         [this, kopya] {
             platform::Task::runOnUiAndWait([this] { AnaBilgiAl(); });
@@ -427,6 +476,9 @@ void TForm1::aramayaOdaklan()
 
 void TForm1::sekmeGosterildi(int index)
 {
+    // The embedded balances window lives only while its tab is shown.
+    if (index != Bakiyeler)
+        m_bakiyeler->gizle();
     switch (index) {
     case Sepet:
         m_sepet->activate();
@@ -439,6 +491,21 @@ void TForm1::sekmeGosterildi(int index)
         break;
     case Duyurular:
         m_duyurular->yukle();
+        break;
+    case OncekiSiparisler:
+        m_onceki->yukle();
+        break;
+    case CariEkstre:
+        m_ekstre->yukle();
+        break;
+    case Bakiyeler:
+        m_bakiyeler->goster();
+        break;
+    case SanalPos:
+        m_sanalpos->SanalPosAc();
+        break;
+    case Dosyalar:
+        m_dosyalar->yukle();
         break;
     default:
         break;
@@ -464,18 +531,5 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::CikisGonder()
 {
-    auto kopya = std::shared_ptr<DSConnection>(m_bagc.clone());
-    auto bilgi = std::make_shared<TSonucBilgisi>(m_sbilgi);
-    platform::Task::run(
-        nullptr,
-        [kopya, bilgi] {
-            try {
-                CallFrame::onOwnClone(*kopya, 0, [&](TServerMethods1Client &p) {
-                    p.CikisGonder(std::make_unique<TSonucBilgisi>(*bilgi));
-                });
-            } catch (const std::exception &) {
-                // The exit notice is best effort: the program ends all the same.
-            }
-        },
-        [] { platform::endProcess(0); });
+    CikisBildirimi::gonderVeBitir(m_bagc, m_sbilgi);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "identity/TSonucBilgisi.h"
+#include "platform/Task.h"
 #include "remote/DSConnection.h"
 
 #include <QMainWindow>
@@ -17,6 +18,11 @@ class StokSayfasi;
 class SepetSayfasi;
 class VitrinSayfasi;
 class DuyurularSayfasi;
+class OncekiSiparislerSayfasi;
+class CariEkstreSayfasi;
+class BakiyelerSayfasi;
+class SanalPosSayfasi;
+class DosyalarSayfasi;
 
 // The main window: owns the one connection and the one login record for the whole run,
 // puts the login window in front of everything, adapts to the user type and carries the tabs.
@@ -38,6 +44,12 @@ public:
     CountedTabWidget *sekmeler() const { return m_sekmeler; }
     StokSayfasi *stokSayfasi() const { return m_stok; }
     SepetSayfasi *sepetSayfasi() const { return m_sepet; }
+    OncekiSiparislerSayfasi *oncekiSiparisler() const { return m_onceki; }
+    CariEkstreSayfasi *cariEkstre() const { return m_ekstre; }
+    BakiyelerSayfasi *bakiyeler() const { return m_bakiyeler; }
+    SanalPosSayfasi *sanalPos() const { return m_sanalpos; }
+    DosyalarSayfasi *dosyalar() const { return m_dosyalar; }
+    DuyurularSayfasi *duyurularSayfasi() const { return m_duyurular; }
     QLabel *kullaniciEtiketi() const { return m_kullanicilbl; }
     QLabel *cariEtiketi() const { return m_cariadilbl; }
     QLabel *saticiEtiketi() const { return m_saticilbl; }
@@ -63,6 +75,7 @@ protected:
 
 private:
     void kur();
+    void hesapSekmeleriniBagla();
     QWidget *ustSeritKur();
     QWidget *aramaCubuguKur();
     void menuKur();
@@ -83,6 +96,7 @@ private:
     int m_acilisadet = 0;
     bool m_cikisOnaylandi = false;
     bool m_baslangicBitti = false;
+    platform::TaskHandle m_baslangicGorevi;
 
     QLabel *m_kullanicilbl = nullptr;
     QLabel *m_cariadilbl = nullptr;
@@ -98,4 +112,9 @@ private:
     VitrinSayfasi *m_yeniler = nullptr;
     VitrinSayfasi *m_kampanyali = nullptr;
     DuyurularSayfasi *m_duyurular = nullptr;
+    OncekiSiparislerSayfasi *m_onceki = nullptr;
+    CariEkstreSayfasi *m_ekstre = nullptr;
+    BakiyelerSayfasi *m_bakiyeler = nullptr;
+    SanalPosSayfasi *m_sanalpos = nullptr;
+    DosyalarSayfasi *m_dosyalar = nullptr;
 };
