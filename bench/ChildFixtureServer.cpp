@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildFixtureServer::ChildFixtureServer(int argc, char **argv)
+ChildFixtureServer::ChildFixtureServer(int argc, char **argv, const std::function<void(MethodRegistry &)> &more)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -21,6 +21,8 @@ ChildFixtureServer::ChildFixtureServer(int argc, char **argv)
         MethodRegistry registry;
         WireFixtureState state;
         addWireFixtureMethods(registry, state);
+        if (more)
+            more(registry);
         ProtocolServer server(registry);
         const quint16 port = server.listen(QStringLiteral("127.0.0.1"), 0);
         if (::write(pipeFds[1], &port, sizeof port) != sizeof port)

@@ -2,14 +2,19 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 #include <sys/types.h>
+
+class MethodRegistry;
 
 // The fixture protocol server in a child process, so a benchmark's memory and CPU figures are
 // the client's own. Forks before the caller creates any thread or application object.
 class ChildFixtureServer
 {
 public:
-    ChildFixtureServer(int argc, char **argv);
+    // `more` adds methods of a benchmark's own beside the fixture's.
+    ChildFixtureServer(int argc, char **argv, const std::function<void(MethodRegistry &)> &more = {});
     ~ChildFixtureServer();
     ChildFixtureServer(const ChildFixtureServer &) = delete;
     ChildFixtureServer &operator=(const ChildFixtureServer &) = delete;

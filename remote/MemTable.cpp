@@ -190,8 +190,11 @@ void MemTable::setValue(int row, int col, const QVariant &v)
         const quint32 start = cellStart(c, row);
         const qint64 delta = bytes.size() - qint64(c.textEnds[r] - start);
         c.text.replace(start, c.textEnds[r] - start, bytes);
-        for (size_t i = r; i < c.textEnds.size(); ++i)
-            c.textEnds[i] = quint32(qint64(c.textEnds[i]) + delta);
+        // A cell rewritten at its own length (a side letter per row) moves nothing after it.
+        if (delta != 0) {
+            for (size_t i = r; i < c.textEnds.size(); ++i)
+                c.textEnds[i] = quint32(qint64(c.textEnds[i]) + delta);
+        }
         break;
     }
     case ValueType::Double:
