@@ -19,6 +19,8 @@
 #include "identity/AmountFormat.h"
 #include "identity/WorkstationIdentity.h"
 #include "orders/DegerEtiketi.h"
+#include "orders/SiparisAltPaneli.h"
+#include "orders/SiparisAyrintisiAcici.h"
 #include "orders/Tayrinti_fatura.h"
 #include "orders/Tayrinti_siparis.h"
 #include "orders/Tayrinti_tahsilat.h"
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -214,6 +217,49 @@ private Q_SLOTS:
         });
         sayfa->poponceki()->actions().last()->trigger();
         QCOMPARE(stokno, 0);
+    }
+
+    // Only users of types 1 and 2 see the seller's note: in the list, and in the order detail
+    // when it is more than blanks.
+    void saticiNotuKullaniciTipine_data()
+    {
+        QTest::addColumn<int>("tip");
+        QTest::addColumn<QString>("not_");
+        QTest::addColumn<bool>("gorunur");
+        for (int tip = 0; tip <= 4; ++tip)
+            QTest::addRow("tip %d", tip) << tip << QStringLiteral("Fiyat onaylandı") << (tip == 1 || tip == 2);
+        QTest::newRow("tip 2, boşluklar") << 2 << QStringLiteral("   ") << false;
+    }
+
+    void saticiNotuKullaniciTipine()
+    {
+        QFETCH(int, tip);
+        QFETCH(QString, not_);
+        QFETCH(bool, gorunur);
+        TSonucBilgisi bilgi = m_form->sbilgi();
+        bilgi.MusteriTipi = tip;
+        OncekiSiparislerSayfasi sayfa(m_form->bagc(), bilgi);
+        sayfa.siparisAc = [&](int idno) { SiparisAyrintisiGoster(&sayfa, m_form->bagc(), bilgi, idno); };
+        sayfa.resize(1200, 600);
+        sayfa.show();
+        QSignalSpy bitti(&sayfa, &HesapListesiSayfasi::yuklemeBitti);
+        sayfa.yukle();
+        QVERIFY(bitti.wait(20000));
+        QCOMPARE(sayfa.grid()->isColumnVisible(QStringLiteral("SATICINOTU")), tip == 1 || tip == 2);
+
+        const int idno = sayfa.tablo().value(0, QStringLiteral("IDNO")).toInt();
+        SqliteStatement yaz = m_sunucu->db().prepare("UPDATE siparis SET saticinotu = ? WHERE idno = ?");
+        yaz.bind(1, not_);
+        yaz.bind(2, idno);
+        yaz.step();
+        QString bizim;
+        modaldaCalistir<Tayrinti_siparis>([&](Tayrinti_siparis &p) {
+            bizim = p.altPanel()->_bizim()->toPlainText();
+            p.close();
+        });
+        hucreyeCiftTikla(*sayfa.grid(), 0, QStringLiteral("TARIH"));
+        QCOMPARE(bizim.contains(QStringLiteral("Satıcı Notu:")), gorunur);
+        QCOMPARE(bizim.contains(not_), gorunur);
     }
 
     void ekstreBakiyesiVeEvraklar()
