@@ -17,6 +17,7 @@
 #include "SqliteDb.h"
 #include "SqliteStatement.h"
 #include "identity/AmountFormat.h"
+#include "identity/WebHelpers.h"
 #include "identity/WorkstationIdentity.h"
 #include "orders/DegerEtiketi.h"
 #include "orders/SiparisAltPaneli.h"
@@ -31,6 +32,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/MemTableModel.h"
 #include "widgets/GridFilterProxy.h"
+#include "widgets/GridFooter.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,6 +46,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -280,8 +283,14 @@ private Q_SLOTS:
         const QLocale tr(QLocale::Turkish, QLocale::Turkey);
         QCOMPARE(tr.toDouble(sayfa->grid()->footerText(QStringLiteral("BAKIYE"))), Yuvarla(beklenen));
         QCOMPARE(sayfa->grid()->footerText(QStringLiteral("D")), beklenen > 0 ? QStringLiteral("B") : beklenen < 0 ? QStringLiteral("A") : QStringLiteral(" "));
-        // The footer is readable by assistive technology.
-        QVERIFY(QAccessible::queryAccessibleInterface(sayfa->grid()) != nullptr);
+        // Screen readers read the footer's figures, the balance among them.
+        auto *dip = sayfa->grid()->findChild<GridFooter *>();
+        QVERIFY(dip);
+        QAccessibleInterface *okunan = QAccessible::queryAccessibleInterface(dip);
+        QVERIFY(okunan);
+        QVERIFY2(okunan->text(QAccessible::Description).contains(QStringLiteral("Bakiye: ")
+                                                                 + sayfa->grid()->footerText(QStringLiteral("BAKIYE"))),
+                 qPrintable(okunan->text(QAccessible::Description)));
         resimKaydet(m_form.get(), QStringLiteral("cari_ekstre.png"));
 
         // An invoice row opens the invoice with the server's totals.
@@ -468,6 +477,30 @@ private Q_SLOTS:
         TServerMethods1Client vekil(*bag);
         QCOMPARE(bakiye, vekil.CariDurumVer(m_carino));
         resimKaydet(m_form.get(), QStringLiteral("sanal_pos.png"));
+        m_form->sekmeler()->setCurrentIndex(TForm1::StokListesi);
+    }
+
+    // Without a usable embedded engine the page goes to the desktop's browser, never to a
+    // message about updating the system.
+    void sanalPosMotorsuzMasaustuTarayicisinda()
+    {
+        if (!ChromeYolu().isEmpty())
+            QSKIP("Chrome is installed here; the page would go to it");
+        Acilanlar tarayici;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &tarayici, "ac");
+        const int surum = IeSurumu();
+        IeSurumuBildir(0);
+        QSignalSpy hazir(m_form->sanalPos(), &SanalPosSayfasi::hazir);
+        m_form->sekmeler()->setCurrentIndex(TForm1::SanalPos);
+        const bool geldi = hazir.wait(20000);
+        IeSurumuBildir(surum);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QVERIFY(geldi);
+        QCOMPARE(hazir.first().first().toBool(), true);
+        QVERIFY2(m_ortam->mesajlar.isEmpty(), qPrintable(m_ortam->metinler().join(QLatin1Char('|'))));
+        QCOMPARE(tarayici.adresler.size(), 1);
+        QCOMPARE(tarayici.adresler.first().path(), QStringLiteral("/reradade.html"));
+        QCOMPARE(QUrlQuery(tarayici.adresler.first()).queryItemValue(QStringLiteral("firmasi"), QUrl::FullyDecoded), cariAdi);
         m_form->sekmeler()->setCurrentIndex(TForm1::StokListesi);
     }
 
