@@ -75,6 +75,11 @@ void CariEkstreSayfasi::yuklendi(bool basarili)
     FloatFormatla(tablo());
 }
 
+void CariEkstreSayfasi::gosterildi()
+{
+    grid()->fitColumnsToContent();
+}
+
 void CariEkstreSayfasi::dipBakiyesiniYaz()
 {
     const QLocale yerel = grid()->tableModel()->locale();

@@ -26,6 +26,7 @@ public:
 
 protected:
     void yuklendi(bool basarili) override;
+    void gosterildi() override;
 
 private:
     // Balance and side letter under the statement, from the sums the footer shows.

@@ -86,6 +86,7 @@ void OncekiSiparislerSayfasi::gosterildi()
 {
     const bool saticiNotu = saticiNotunuGorur(m_sbilgi.MusteriTipi);
     kolonAyarla(*grid(), QStringLiteral("SATICINOTU"), saticiNotu, saticiNotu);
+    grid()->fitColumnsToContent();
     for (const char *alan : notKolonlari)
         grid()->setColumnWidth(QLatin1String(alan), 200);
 }
