@@ -297,9 +297,12 @@ void DataGrid::applyWeights()
     QList<int> weights;
     for (int c : shown)
         weights.append(c < m_columns.size() ? m_columns.at(c).weight : 1);
-    const QList<int> widths = WeightLayout::weightedWidths(weights, m_view->width(), m_margin);
+    QList<int> minimums;
+    for (int c : shown)
+        minimums.append(minimumColumnWidth(c));
+    const QList<int> widths = WeightLayout::weightedWidths(weights, minimums, m_view->width(), m_margin);
     for (int i = 0; i < widths.size(); ++i)
-        m_header->resizeSection(shown.at(i), qMax(widths.at(i), minimumColumnWidth(shown.at(i))));
+        m_header->resizeSection(shown.at(i), widths.at(i));
 }
 
 int DataGrid::minimumColumnWidth(int column) const

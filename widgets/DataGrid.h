@@ -67,7 +67,7 @@ public:
     void setReferenceWidth(std::function<int()> width);
     void setLayoutOnResize(bool on) { m_layoutOnResize = on; }
     void layoutColumns(); // weights at or above the threshold, content below it
-    void applyWeights(); // never narrower than minimumColumnWidth
+    void applyWeights(); // never narrower than minimumColumnWidth, the others give way
     void fitColumnsToContent(); // measured over the rows in view only
     // The columns share the grid's width evenly, weights unused, each at least its
     // minimumColumnWidth; kept so as the grid's width changes.

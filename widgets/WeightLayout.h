@@ -10,6 +10,11 @@ namespace WeightLayout {
 // the widths then stay as they are. U never goes below 0.
 QList<int> weightedWidths(const QList<int> &weights, int availableWidth, int margin);
 
+// The same rule where no column may be narrower than its minimum: a column raised to its
+// minimum takes its room from the others, whose U shrinks just enough for all to fit. When
+// the minimums alone do not fit, the minimums. Without a raised column, the plain rule.
+QList<int> weightedWidths(const QList<int> &weights, const QList<int> &minimums, int availableWidth, int margin);
+
 // A grid whose reference width (window, screen or grid width, per grid) is at or above the
 // threshold uses the weights; below it, its columns are sized to their content.
 // "Wider than 1152" is threshold 1153.
