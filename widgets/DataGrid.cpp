@@ -297,10 +297,7 @@ void DataGrid::applyWeights()
     QList<int> weights;
     for (int c : shown)
         weights.append(c < m_columns.size() ? m_columns.at(c).weight : 1);
-    QList<int> minimums;
-    for (int c : shown)
-        minimums.append(minimumColumnWidth(c));
-    const QList<int> widths = WeightLayout::weightedWidths(weights, minimums, m_view->width(), m_margin);
+    const QList<int> widths = WeightLayout::weightedWidths(weights, minimumWidths(shown), m_view->width(), m_margin);
     for (int i = 0; i < widths.size(); ++i)
         m_header->resizeSection(shown.at(i), widths.at(i));
 }
@@ -321,17 +318,22 @@ int DataGrid::minimumColumnWidth(int column) const
     return minimum;
 }
 
+QList<int> DataGrid::minimumWidths(const QList<int> &columns) const
+{
+    QList<int> minimums;
+    minimums.reserve(columns.size());
+    for (int c : columns)
+        minimums.append(minimumColumnWidth(c));
+    return minimums;
+}
+
 void DataGrid::fillWidth()
 {
     if (m_filling)
         return;
     m_filling = true;
     const QList<int> shown = visibleColumns();
-    QList<int> minimums;
-    minimums.reserve(shown.size());
-    for (int c : shown)
-        minimums.append(minimumColumnWidth(c));
-    const QList<int> widths = WeightLayout::filledWidths(minimums, m_view->viewport()->width());
+    const QList<int> widths = WeightLayout::filledWidths(minimumWidths(shown), m_view->viewport()->width());
     for (int i = 0; i < widths.size(); ++i)
         m_header->resizeSection(shown.at(i), widths.at(i));
     m_filling = false;

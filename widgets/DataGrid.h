@@ -128,6 +128,7 @@ protected:
 private:
     void applyColumnSetup();
     void fillWidth();
+    QList<int> minimumWidths(const QList<int> &columns) const;
     void columnsChanged(); // shown columns changed: the width and screen readers follow
     void updateFooter();
     void syncFilterMarks();

@@ -40,12 +40,7 @@ int GridTableView::searchColumn() const
     const QModelIndex current = currentIndex();
     if (current.isValid() && !isColumnHidden(current.column()))
         return current.column();
-    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
-        const int logical = horizontalHeader()->logicalIndex(visual);
-        if (!isColumnHidden(logical))
-            return logical;
-    }
-    return -1;
+    return shownColumns().value(0, -1);
 }
 
 void GridTableView::keyboardSearch(const QString &search)
