@@ -43,8 +43,10 @@ StokSayfasi::StokSayfasi(const DSConnection &bagc, const TSonucBilgisi &sbilgi, 
     m_temizle = new QPushButton(QStringLiteral("Temizle"), this);
     m_gosterge = new MesgulGostergesi(stokBasligi, this);
 
-    m_yukleyici = new ArkaPlanYukleyici(
-        bagc, {&m_stok, stokBasligi, ArkaPlanYukleyici::HataPolitikasi::BaglantiMesajiVeBosalt}, this);
+    m_yukleyici = new ArkaPlanYukleyici(bagc,
+                                        {&m_stok, stokBasligi, ArkaPlanYukleyici::HataPolitikasi::BaglantiMesajiVeBosalt,
+                                         ArkaPlanYukleyici::YenidenBaslatma::Degistir},
+                                        this);
 
     gridKur();
     auto *dikey = new QVBoxLayout(this);
@@ -85,8 +87,10 @@ void StokSayfasi::gridKur()
     for (GridColumn &c : kolonlar) {
         if (c.field != fiyatBilgisiKolonu)
             continue;
-        c.text = [](const MemTable &t, int row) {
-            return fiyatBilgisiMetni(sayi(t, row, "LISTEFIYAT1"), sayi(t, row, "KAMPFIYAT"), sayi(t, row, "INDIRIM"),
+        c.text = [this](const MemTable &t, int row) {
+            // A type 4 user sees no campaign information, in the drawn cell either.
+            const double kampanya = m_kampanyaGizli ? 0 : sayi(t, row, "KAMPFIYAT");
+            return fiyatBilgisiMetni(sayi(t, row, "LISTEFIYAT1"), kampanya, sayi(t, row, "INDIRIM"),
                                      sayi(t, row, "NETFIYAT"), sayi(t, row, "KDVDAHIL"))
                 .trimmed();
         };
@@ -135,8 +139,7 @@ bool StokSayfasi::aramaBosta() const
 
 void StokSayfasi::ara()
 {
-    if (m_yukleyici->calisiyor())
-        return; // one search at a time: the table has one filler
+    // A search while one runs replaces it: the loader drops the older answer, the newest text wins.
     if (sekmeyiAc)
         sekmeyiAc();
     const QString metin = m_araedit->text();
@@ -152,6 +155,7 @@ void StokSayfasi::SpeedButton1Click()
 {
     if (!m_araedit->isEnabled())
         return;
+    m_yukleyici->iptalEt();
     if (m_stok.isOpen()) {
         m_grid->detach();
         m_stok.clearRows();
@@ -167,6 +171,8 @@ void StokSayfasi::SpeedButton1Click()
 
 void StokSayfasi::cariDegisti()
 {
+    // A search started for the previous customer carries that customer's prices.
+    m_yukleyici->iptalEt();
     if (m_stok.isOpen()) {
         m_grid->detach();
         m_stok.clearRows();

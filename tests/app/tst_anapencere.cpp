@@ -4,6 +4,7 @@
 #include "ProgramBaslangici.h"
 #include "StokSayfasi.h"
 #include "TForm1.h"
+#include "VitrinSayfasi.h"
 #include "../signin/TestOrtami.h"
 
 #include "DemoDataGenerator.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +204,21 @@ private Q_SLOTS:
         TestOrtami ortam;
         auto form = girisYap(QStringLiteral("MUHASEBE"), QStringLiteral("4444"));
         QVERIFY(!form->sekmeler()->isTabVisible(TForm1::KampanyaliStoklar));
+
+        // The announcements' "#KAMPANYA#" jump leaves the hidden campaign tab hidden.
+        form->sekmeler()->setCurrentIndex(TForm1::Duyurular);
+        DuyurularSayfasi *duyurular = form->duyurularSayfasi();
+        QTRY_VERIFY(duyurular->liste()->rowCount() > 0 && duyurular->liste()->isEnabled());
+        int kampanya = -1;
+        for (int r = 0; r < duyurular->liste()->rowCount(); ++r) {
+            if (duyurular->liste()->item(r, 2)->text() == QStringLiteral("#KAMPANYA#"))
+                kampanya = r;
+        }
+        QVERIFY(kampanya >= 0);
+        duyurular->duyuruAc(kampanya);
+        QCOMPARE(form->sekmeler()->currentIndex(), int(TForm1::Duyurular));
+        QVERIFY(!form->sekmeler()->isTabVisible(TForm1::KampanyaliStoklar));
+        QVERIFY(platform::Task::waitForAll());
         DataGrid *grid = form->stokSayfasi()->grid();
         for (const GridColumn &c : grid->columns()) {
             if (c.field == QLatin1String("K") || c.field == QLatin1String("KAMPFIYAT")) {

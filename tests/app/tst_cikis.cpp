@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -92,23 +93,32 @@ class TestCikis : public QObject
             ortam.insert(QStringLiteral("PARVELA_TEST_OLU_PORT"), QString::fromLatin1(oluPort));
         istemci.setProcessEnvironment(ortam);
         istemci.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        istemci.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(istemciBayragi)});
         QElapsedTimer kapanis;
         bool kapaniyor = false;
-        while (istemci.state() != QProcess::NotRunning) {
-            istemci.waitForReadyRead(100);
+        // The server's web side answers from this thread's event loop, so wait in it.
+        QEventLoop dongu;
+        connect(&istemci, &QProcess::readyReadStandardOutput, &dongu, [&] {
             if (!kapaniyor && istemci.readAllStandardOutput().contains("KAPANIYOR")) {
                 kapaniyor = true;
                 kapanis.start();
             }
+        });
+        connect(&istemci, &QProcess::finished, &dongu, &QEventLoop::quit);
+        connect(&istemci, &QProcess::errorOccurred, &dongu, &QEventLoop::quit);
+        QTimer::singleShot(120000, &dongu, &QEventLoop::quit);
+        istemci.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(istemciBayragi)});
+        dongu.exec();
+        const qint64 sure = kapaniyor ? kapanis.elapsed() : -1;
+        if (istemci.state() != QProcess::NotRunning) {
+            istemci.kill();
+            istemci.waitForFinished();
         }
-        istemci.waitForFinished(60000);
         [&] {
             QVERIFY2(kapaniyor, "the client signed in and closed its window");
             QCOMPARE(istemci.exitStatus(), QProcess::NormalExit);
             QCOMPARE(istemci.exitCode(), 0); // donguBitti: the loop ended before the exit path
         }();
-        return kapaniyor ? kapanis.elapsed() : -1;
+        return sure;
     }
 
 private Q_SLOTS:
@@ -149,7 +159,7 @@ int main(int argc, char **argv)
         if (qstrcmp(argv[i], istemciBayragi) == 0)
             return istemciCalistir(argc, argv);
     }
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestCikis test;
     return QTest::qExec(&test, argc, argv);
 }

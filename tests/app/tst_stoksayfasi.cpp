@@ -153,8 +153,8 @@ private Q_SLOTS:
             StokSayfasi *sayfa = nullptr;
             auto p = pencere(1300, &sayfa, m_bagc);
             QSignalSpy bitti(sayfa, &StokSayfasi::aramaBitti);
-            yavasAramaBaslat(*sayfa, QStringLiteral("9"));
-            sayfa->araedit()->setText(QStringLiteral("4"));
+            yavasAramaBaslat(*sayfa, QStringLiteral("009"));
+            sayfa->araedit()->setText(QStringLiteral("004"));
             sayfa->ara();
             QVERIFY(bitti.wait(20000));
             QVERIFY(platform::Task::waitForAll());
@@ -182,9 +182,9 @@ private Q_SLOTS:
         for (int i = 0; i < tekrar(); ++i) {
             StokSayfasi *sayfa = nullptr;
             auto p = pencere(1300, &sayfa, m_bagc);
-            ara(*sayfa, QStringLiteral("6"));
+            ara(*sayfa, QStringLiteral("006"));
             QSignalSpy basliklar(sayfa, &StokSayfasi::baslikDegisti);
-            yavasAramaBaslat(*sayfa, QStringLiteral("9"));
+            yavasAramaBaslat(*sayfa, QStringLiteral("009"));
             if (cariDegisir)
                 sayfa->cariDegisti();
             else
