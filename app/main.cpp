@@ -4,6 +4,8 @@
 
 int main(int argc, char **argv)
 {
+    // The embedded browser of the payment tab shares its GL contexts; Qt wants this said first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ProgramBaslangici::uygula(app);
     TForm1 form;
