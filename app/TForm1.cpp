@@ -12,6 +12,8 @@
 #include "account/OncekiSiparislerSayfasi.h"
 #include "account/SanalPosSayfasi.h"
 #include "basket/SepetSayfasi.h"
+#include "downloads/Tbelgeindir.h"
+#include "downloads/Tmailform.h"
 #include "orders/EvrakAyrintisiAcici.h"
 #include "orders/SepeteEkle.h"
 #include "orders/SiparisAyrintisiAcici.h"
@@ -179,7 +181,9 @@ void TForm1::hesapSekmeleriniBagla()
     m_ekstre->faturaAc = [this](int idno) { FaturaAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
     m_ekstre->tahsilatAc = [this](int idno) { TahsilatAyrintisiGoster(this, m_bagc, idno); };
     m_sanalpos->stokListesineDon = [this] { m_sekmeler->setCurrentIndex(StokListesi); };
-    // The document download window comes with the downloads; until then "İndir" only asks.
+    m_dosyalar->belgeIndir = [this](int sirano, const QString &aciklama) {
+        Tbelgeindir::Goster(this, m_bagc, m_sbilgi, sirano, aciklama);
+    };
 
     // The stock list's popup: the open balances, and every order line of the focused stock.
     if (auto *bakiyeler = m_stok->popstok()->findChild<QAction *>(QStringLiteral("B1")))
@@ -275,8 +279,10 @@ void TForm1::menuKur()
 {
     m_genelmenu = new QMenu(this);
     m_genelmenu->setAccessibleName(QStringLiteral("Genel menü"));
-    QAction *mail = m_genelmenu->addAction(QStringLiteral("Mail Gönder"));
-    mail->setEnabled(false); // the mail window arrives with the downloads and mail windows
+    connect(m_genelmenu->addAction(QStringLiteral("Mail Gönder")), &QAction::triggered, this, [this] {
+        std::unique_ptr<Tmailform> pencere(Tmailform::Ac(this, m_bagc, m_sbilgi));
+        pencere->exec();
+    });
     m_genelmenu->addSeparator();
     connect(m_genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği")), &QAction::triggered, this, [this] {
         std::unique_ptr<Tkullanicikayit> pencere(Tkullanicikayit::Ac(this, m_sbilgi, m_bagc));

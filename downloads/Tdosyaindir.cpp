@@ -18,8 +18,6 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 constexpr int ZamanAsimiMs = 60000;
 } // namespace
@@ -131,10 +129,7 @@ void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadC
     if (AContentLength <= 0)
         return;
     m_bilgi->setText(IndirmeIlerlemeMetni(AReadCount, AContentLength));
-    // The bar counts in bytes while that fits its range, in KiB beyond.
-    const qint64 olcek = AContentLength > std::numeric_limits<int>::max() ? 1024 : 1;
-    m_ProgressBar1->setMaximum(int(AContentLength / olcek));
-    m_ProgressBar1->setValue(int(std::min(AReadCount, AContentLength) / olcek));
+    IlerlemeCubugunuAyarla(*m_ProgressBar1, AReadCount, AContentLength);
 }
 
 void Tdosyaindir::indirmeBitti(const platform::HttpResult &sonuc)
