@@ -103,6 +103,7 @@ void Tbelgeindir::changeEvent(QEvent *event)
 
 void Tbelgeindir::FormActivate()
 {
+    // One download per window: an activation while it runs, or after it, is ignored.
     if (!m_indirildi && !indiriliyor())
         Indir();
 }
