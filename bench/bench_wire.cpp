@@ -1,9 +1,11 @@
-// Result-set transfer into the in-memory table over loopback, and the cost of one whole call.
+// Result-set transfer into the in-memory table over loopback TLS, and the cost of one whole call
+// over TLS with session resumption next to plain TCP.
 // The protocol server runs in a child process so the client's peak memory is its own.
 
 #include "DSConnection.h"
 #include "MemTable.h"
 #include "ResultSetReader.h"
+#include "SocketChannel.h"
 #include "TServerMethods1Client.h"
 #include "ChildFixtureServer.h"
 #include "WireFixtureMethods.h"
@@ -65,17 +67,25 @@ void transfer(quint16 port, int rows)
                 tableBytes / 1e6, peakRssKb() / 1024);
 }
 
-void wholeCall(quint16 port)
+struct CallCost
+{
+    double medianMicros = 0;
+    double p99Micros = 0;
+    int resumed = 0;
+};
+
+CallCost wholeCall(quint16 port, int calls)
 {
     auto c = connectionTo(port);
     std::vector<double> micros;
-    const int calls = 2000;
     micros.reserve(calls);
+    CallCost cost;
     for (int i = 0; i < calls; ++i) {
         QElapsedTimer t;
         t.start();
         c->close();
         c->open();
+        cost.resumed += c->channel().resumedTls();
         {
             TServerMethods1Client proxy(*c);
             proxy.EchoString(QStringLiteral("ping"));
@@ -84,8 +94,24 @@ void wholeCall(quint16 port)
         micros.push_back(t.nsecsElapsed() / 1e3);
     }
     std::sort(micros.begin(), micros.end());
-    std::printf("whole call (open, prepare, execute, close) of EchoString, %d calls: median %.0f us, p99 %.0f us\n",
-                calls, micros[calls / 2], micros[calls * 99 / 100]);
+    cost.medianMicros = micros[calls / 2];
+    cost.p99Micros = micros[calls * 99 / 100];
+    return cost;
+}
+
+// The client opens a connection per call, so this is the price of TLS the screens pay.
+void wholeCallTlsAndPlain(quint16 tlsPort, quint16 plainPort)
+{
+    const int calls = 2000;
+    const CallCost secure = wholeCall(tlsPort, calls);
+    qputenv("PARVELA_SERVER_PLAIN", "1");
+    const CallCost plain = wholeCall(plainPort, calls);
+    qunsetenv("PARVELA_SERVER_PLAIN");
+    std::printf("whole call (open, prepare, execute, close) of EchoString, %d calls:\n", calls);
+    std::printf("  TLS, session resumed in %d of %d: median %.0f us, p99 %.0f us\n", secure.resumed, calls,
+                secure.medianMicros, secure.p99Micros);
+    std::printf("  plain loopback TCP:             median %.0f us, p99 %.0f us\n", plain.medianMicros, plain.p99Micros);
+    std::printf("  TLS / plain (median): %.2f\n", secure.medianMicros / plain.medianMicros);
 }
 } // namespace
 
@@ -96,9 +122,9 @@ int main(int argc, char **argv)
     if (port == 0)
         return 1;
     QCoreApplication app(argc, argv);
-    std::printf("Result-set transfer into the in-memory table over loopback (best of several runs):\n");
+    std::printf("Result-set transfer into the in-memory table over loopback TLS (best of several runs):\n");
     for (int rows : {1000, 10000, 100000})
         transfer(port, rows);
-    wholeCall(port);
+    wholeCallTlsAndPlain(port, server.plainPort());
     return 0;
 }

@@ -50,4 +50,19 @@ QString Deployment::webSite()
     return address("PARVELA_WEB_SITE", QStringLiteral("http://www.parvela.com.tr"));
 }
 
+QString Deployment::serverCaFile()
+{
+    return value("PARVELA_SERVER_CA", QString());
+}
+
+QString Deployment::serverPinnedCertificate()
+{
+    return value("PARVELA_SERVER_PIN", QString());
+}
+
+bool Deployment::plainServerConnection()
+{
+    return value("PARVELA_SERVER_PLAIN", QString()) == QLatin1String("1");
+}
+
 } // namespace platform

@@ -20,6 +20,15 @@ public:
     static quint16 serverPort();
     // Product web site: home page and payment page (PARVELA_WEB_SITE).
     static QString webSite();
+    // PEM file of the authorities whose certificates the order server may show
+    // (PARVELA_SERVER_CA); empty means the system's trusted authorities.
+    static QString serverCaFile();
+    // PEM file of the one certificate the order server must show (PARVELA_SERVER_PIN); when set
+    // it replaces the authorities.
+    static QString serverPinnedCertificate();
+    // The order server is spoken to without TLS (PARVELA_SERVER_PLAIN=1); honoured only for a
+    // server on this machine.
+    static bool plainServerConnection();
 };
 
 } // namespace platform

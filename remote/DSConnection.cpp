@@ -2,6 +2,7 @@
 
 #include "ByteIo.h"
 #include "DSException.h"
+#include "ServerChannel.h"
 #include "SocketChannel.h"
 #include "TrailerReader.h"
 
@@ -62,7 +63,7 @@ void DSConnection::open()
     const uint port = param(QStringLiteral("Port")).toUInt(&portOk);
     if (!portOk || port == 0 || port > 65535)
         throw DSException(QStringLiteral("Invalid port \"%1\"").arg(param(QStringLiteral("Port"))));
-    auto channel = SocketChannel::connectTo(param(QStringLiteral("HostName")), quint16(port), m_connectTimeoutMs);
+    auto channel = openServerChannel(param(QStringLiteral("HostName")), quint16(port), m_connectTimeoutMs);
     channel->setReadTimeout(m_readTimeoutMs);
 
     QByteArray hello;

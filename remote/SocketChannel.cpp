@@ -2,6 +2,10 @@
 
 #include "ByteIo.h"
 #include "DSException.h"
+#include "TlsErrors.h"
+#include "TlsStream.h"
+
+#include <QElapsedTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -104,6 +108,9 @@ std::unique_ptr<SocketChannel> SocketChannel::connectTo(const QString &host, qui
 
 void SocketChannel::close()
 {
+    if (m_tls && m_fd >= 0)
+        m_tls->closeNotify();
+    m_tls.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -116,20 +123,35 @@ void SocketChannel::writeAll(const char *data, qsizetype size)
     if (m_fd < 0)
         socketError(QStringLiteral("Connection closed"));
     while (size > 0) {
-        const ssize_t n = ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
-        if (n > 0) {
-            data += n;
-            size -= n;
-            continue;
+        const qsizetype n = sendSome(data, size);
+        data += n;
+        size -= n;
+    }
+}
+
+qsizetype SocketChannel::sendSome(const char *from, qsizetype size)
+{
+    for (;;) {
+        short readyFor = POLLOUT;
+        if (m_tls) {
+            TlsIo state = TlsIo::Done;
+            const qsizetype n = m_tls->write(from, size, state);
+            if (n > 0)
+                return n;
+            if (state == TlsIo::Closed || state == TlsIo::Failed)
+                socketError(QStringLiteral("Connection lost while sending: %1").arg(m_tls->failure()));
+            readyFor = state == TlsIo::WantRead ? POLLIN : POLLOUT;
+        } else {
+            const ssize_t n = ::send(m_fd, from, size_t(size), MSG_NOSIGNAL);
+            if (n > 0)
+                return n;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                socketError(QStringLiteral("Connection lost while sending: %1").arg(lastError()));
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(m_fd, POLLOUT, m_readTimeoutMs))
-                socketError(QStringLiteral("Write timed out"));
-            continue;
-        }
-        socketError(QStringLiteral("Connection lost while sending: %1").arg(lastError()));
+        if (!waitFor(m_fd, readyFor, m_readTimeoutMs))
+            socketError(QStringLiteral("Write timed out"));
     }
 }
 
@@ -183,28 +205,85 @@ void SocketChannel::fill(qsizetype need)
     if (m_buffer.size() < wanted)
         m_buffer.resize(wanted);
     while (m_end < need) {
-        const ssize_t n = ::recv(m_fd, m_buffer.data() + m_end, size_t(m_buffer.size() - m_end), 0);
-        if (n > 0) {
-            m_end += n;
-            m_bytesReceived += quint64(n);
-            continue;
+        const qsizetype n = receiveSome(m_buffer.data() + m_end, m_buffer.size() - m_end);
+        m_end += n;
+        m_bytesReceived += quint64(n);
+    }
+}
+
+qsizetype SocketChannel::receiveSome(char *to, qsizetype room)
+{
+    for (;;) {
+        short readyFor = POLLIN;
+        if (m_tls) {
+            TlsIo state = TlsIo::Done;
+            const qsizetype n = m_tls->read(to, room, state);
+            if (n > 0)
+                return n;
+            if (state == TlsIo::Closed)
+                socketError(QStringLiteral("Connection closed gracefully."));
+            if (state == TlsIo::Failed)
+                socketError(QStringLiteral("Connection lost: %1").arg(m_tls->failure()));
+            readyFor = state == TlsIo::WantWrite ? POLLOUT : POLLIN;
+        } else {
+            const ssize_t n = ::recv(m_fd, to, size_t(room), 0);
+            if (n > 0)
+                return n;
+            if (n == 0)
+                socketError(QStringLiteral("Connection closed gracefully."));
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                socketError(QStringLiteral("Connection lost: %1").arg(lastError()));
         }
-        if (n == 0)
-            socketError(QStringLiteral("Connection closed gracefully."));
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!waitFor(m_fd, POLLIN, m_readTimeoutMs))
-                socketError(QStringLiteral("Read timed out."));
-            continue;
+        if (!waitFor(m_fd, readyFor, m_readTimeoutMs))
+            socketError(QStringLiteral("Read timed out."));
+    }
+}
+
+void SocketChannel::startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port, int timeoutMs)
+{
+    m_tls = TlsStream::client(m_fd, std::move(context), host, port);
+    runHandshake(timeoutMs);
+}
+
+void SocketChannel::startServerTls(std::shared_ptr<TlsContext> context, int timeoutMs)
+{
+    m_tls = TlsStream::server(m_fd, std::move(context));
+    runHandshake(timeoutMs);
+}
+
+bool SocketChannel::resumedTls() const
+{
+    return m_tls && m_tls->resumed();
+}
+
+void SocketChannel::runHandshake(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const TlsIo state = m_tls->handshake();
+        if (state == TlsIo::Done)
+            return;
+        if (state == TlsIo::Closed || state == TlsIo::Failed) {
+            const QString why = m_tls->handshakeFailure();
+            m_tls.reset();
+            close();
+            throw DSException(why, tls::errorClass());
         }
-        socketError(QStringLiteral("Connection lost: %1").arg(lastError()));
+        const int left = int(std::max<qint64>(0, timeoutMs - clock.elapsed()));
+        if (!waitFor(m_fd, state == TlsIo::WantWrite ? POLLOUT : POLLIN, left)) {
+            m_tls.reset();
+            close();
+            throw DSException(QStringLiteral("Sunucuyla güvenli bağlantı kurulamadı (zaman aşımı)."), tls::errorClass());
+        }
     }
 }
 
 bool SocketChannel::waitReadable(int timeoutMs)
 {
-    if (m_end > m_begin)
+    if (m_end > m_begin || (m_tls && m_tls->hasBuffered()))
         return true;
     return m_fd >= 0 && waitFor(m_fd, POLLIN, timeoutMs);
 }

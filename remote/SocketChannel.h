@@ -7,9 +7,12 @@
 
 #include <memory>
 
-// A framed, buffered TCP channel over a plain blocking socket. Used by the client connection
-// and by each server session; one thread at a time. Every wait has a time-out, and a peer that
-// closes mid-message raises instead of hanging.
+class TlsContext;
+class TlsStream;
+
+// A framed, buffered TCP channel over a blocking-style socket, in the clear or through TLS.
+// Used by the client connection and by each server session; one thread at a time. Every wait
+// has a time-out, and a peer that closes mid-message raises instead of hanging.
 class SocketChannel
 {
 public:
@@ -20,6 +23,15 @@ public:
 
     static std::unique_ptr<SocketChannel> connectTo(const QString &host, quint16 port, int timeoutMs);
 
+    // TLS from here on: the client checks the server's certificate for `host`, the server shows
+    // its own. Throws DSException (class ETlsError) when the handshake fails or times out; the
+    // client's message says when the server could not be trusted.
+    void startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port, int timeoutMs);
+    void startServerTls(std::shared_ptr<TlsContext> context, int timeoutMs);
+    bool isEncrypted() const { return m_tls != nullptr; }
+    // Whether the TLS handshake resumed an earlier session (benchmarks, tests).
+    bool resumedTls() const;
+
     void setReadTimeout(int ms) { m_readTimeoutMs = ms; }
     // The largest message readFrame accepts, checked against the size a message announces
     // and against what has arrived, before anything of that size is allocated.
@@ -27,6 +39,8 @@ public:
     quint32 messageLimit() const { return m_messageLimit; }
     // Sends one message; a payload larger than one frame goes as a run of continued frames.
     void sendFrame(FrameType type, QByteArrayView payload);
+    // Bytes as they are, through TLS when it is on: for hand-made or cut frames (tests).
+    void sendBytes(QByteArrayView bytes) { writeAll(bytes.data(), bytes.size()); }
     // Reads one message, joining continued frames.
     Frame readFrame();
     // Waits up to timeoutMs for the first byte of a frame; false when none came (server idle wait).
@@ -41,8 +55,14 @@ private:
     FrameHeader readHeader();
     void readContinuation(Frame &frame, quint32 firstLength);
     void writeAll(const char *data, qsizetype size);
+    void runHandshake(int timeoutMs);
+    // At least one byte, waiting up to the read time-out; raises on close or error.
+    qsizetype receiveSome(char *to, qsizetype room);
+    // At least one byte, waiting up to the read time-out; raises on error.
+    qsizetype sendSome(const char *from, qsizetype size);
 
     int m_fd = -1;
+    std::unique_ptr<TlsStream> m_tls;
     int m_readTimeoutMs = 30000;
     quint32 m_messageLimit = WireLimits::maxMessagePayload;
     QByteArray m_buffer;

@@ -20,6 +20,7 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -208,6 +209,7 @@ int main(int argc, char *argv[])
                                                              : dir.filePath(QStringLiteral("load.db"));
     config.port = 0;
     config.web = false;
+    config.tlsFolder = dir.filePath(QStringLiteral("tls"));
     try {
         OrderServer server(config);
         SqliteDb &db = server.store().db();
@@ -222,6 +224,8 @@ int main(int argc, char *argv[])
         const int stockItems = int(db.scalarInt("SELECT COUNT(*) FROM stok"));
         const qint64 ordersBefore = db.scalarInt("SELECT COALESCE(MAX(idno), 0) FROM siparis");
         server.start();
+        // The clients trust the authority the server made for itself, as the demo's clients do.
+        qputenv("PARVELA_SERVER_CA", QFile::encodeName(server.caCertificate()));
 
         TSonucBilgisi login;
         {

@@ -1,9 +1,12 @@
 #include "OrderServer.h"
 
+#include "DemoCertificates.h"
+#include "DSException.h"
 #include "HttpServer.h"
 #include "OrderServerMethods.h"
 #include "ProtocolServer.h"
 #include "Store.h"
+#include "TlsContext.h"
 #include "WebSide.h"
 
 OrderServer::OrderServer(const Config &config)
@@ -28,6 +31,7 @@ QString OrderServer::publishedAddress() const
 void OrderServer::start()
 {
     m_protocol = std::make_unique<ProtocolServer>(m_registry);
+    secureProtocolPort();
     m_port = m_protocol->listen(m_config.listenAddress, m_config.port);
     if (!m_config.web)
         return;
@@ -39,6 +43,27 @@ void OrderServer::start()
         stop();
         throw;
     }
+}
+
+void OrderServer::secureProtocolPort()
+{
+    if (m_config.plain)
+        return; // the protocol server itself refuses plain TCP off loopback
+    QString certificate = m_config.tlsCertificate;
+    QString key = m_config.tlsKey;
+    if (certificate.isEmpty()) {
+        if (m_config.tlsFolder.isEmpty())
+            throw DSException(QStringLiteral("The order server needs a TLS certificate (or a folder to keep its own in)"));
+        QStringList names{publishedAddress(), QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
+        if (m_config.listenAddress != QLatin1String("0.0.0.0"))
+            names.insert(1, m_config.listenAddress);
+        names.removeDuplicates();
+        const TlsFiles files = DemoCertificates::ensure(m_config.tlsFolder, names);
+        certificate = files.serverCertificate;
+        key = files.serverKey;
+        m_caCertificate = files.caCertificate;
+    }
+    m_protocol->setTls(TlsContext::server(certificate, key));
 }
 
 int OrderServer::activeSessions() const

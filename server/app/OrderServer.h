@@ -26,6 +26,13 @@ public:
         quint16 httpPort = 8080;
         // The address "prv.txt" publishes; empty means the listen address (loopback for 0.0.0.0).
         QString publicAddress;
+        // TLS on the protocol port: the certificate chain and key (PEM); when not given, a private
+        // authority and a certificate for the served addresses are kept in tlsFolder.
+        QString tlsCertificate;
+        QString tlsKey;
+        QString tlsFolder;
+        // Plain TCP instead of TLS, for a loopback listen address only.
+        bool plain = false;
         ServerSettings settings;
     };
 
@@ -48,8 +55,12 @@ public:
     int activeSessions() const;
     quint16 httpPort() const { return m_httpPort; }
     QString publishedAddress() const;
+    // The authority's certificate clients need when the server made its own; else empty.
+    QString caCertificate() const { return m_caCertificate; }
 
 private:
+    void secureProtocolPort();
+
     Config m_config;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<MethodContext> m_context;
@@ -59,4 +70,5 @@ private:
     std::unique_ptr<HttpServer> m_http;
     quint16 m_port = 0;
     quint16 m_httpPort = 0;
+    QString m_caCertificate;
 };

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 
 QString ServerOptions::defaultDatabasePath()
 {
@@ -11,6 +12,26 @@ QString ServerOptions::defaultDatabasePath()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/parvela/parvela-siparis.db");
+}
+
+bool ServerOptions::parseTls(const QCommandLineParser &parser, ServerOptions &out, QString &error)
+{
+    OrderServer::Config &server = out.server;
+    server.tlsCertificate = parser.value(QStringLiteral("tls-cert"));
+    server.tlsKey = parser.value(QStringLiteral("tls-key"));
+    if (server.tlsCertificate.isEmpty() != server.tlsKey.isEmpty()) {
+        error = QStringLiteral("--tls-cert and --tls-key go together");
+        return false;
+    }
+    server.tlsFolder = parser.value(QStringLiteral("tls-dir"));
+    if (server.tlsFolder.isEmpty())
+        server.tlsFolder = QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("tls"));
+    server.plain = parser.isSet(QStringLiteral("plain"));
+    if (server.plain && !server.listenAddress.startsWith(QLatin1String("127."))) {
+        error = QStringLiteral("--plain is allowed with a loopback --listen address only");
+        return false;
+    }
+    return true;
 }
 
 bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QString &error)
@@ -45,8 +66,19 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
                                              QStringLiteral("name"), QLatin1String(DemoUsers::defaultWorkstationUser));
     const QCommandLineOption searchLimit(QStringLiteral("search-limit"), QStringLiteral("Most rows of a stock search."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"),
+                                     QStringLiteral("PEM certificate chain of the order server port (leaf first)."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("PEM private key of --tls-cert."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption tlsDir(QStringLiteral("tls-dir"),
+                                    QStringLiteral("Without --tls-cert: folder where the server keeps its own authority "
+                                                   "(ca.pem, for the clients) and certificate. Default: tls/ beside the database."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption plain(QStringLiteral("plain"),
+                                   QStringLiteral("Plain TCP instead of TLS; only with a loopback --listen address."));
     parser.addOptions({db, port, httpPort, noWeb, listen, publicAddress, demo, stockCount, customerCount, seed, workstation,
-                       workstationUser, searchLimit});
+                       workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -96,5 +128,5 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     out.demo = parser.isSet(demo);
     out.workstationId = parser.value(workstation);
     out.workstationUser = parser.value(workstationUser);
-    return true;
+    return parseTls(parser, out, error);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 // The command line of parvela-order-server.
 struct ServerOptions
 {
@@ -19,4 +21,7 @@ struct ServerOptions
     // Parses the arguments (program name first). On a usage error returns false with `error` set.
     static bool parse(const QStringList &arguments, ServerOptions &out, QString &error);
     static QString defaultDatabasePath();
+
+private:
+    static bool parseTls(const QCommandLineParser &parser, ServerOptions &out, QString &error);
 };

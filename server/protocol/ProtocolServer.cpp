@@ -5,6 +5,7 @@
 #include "MethodRegistry.h"
 #include "ServerCall.h"
 #include "SocketChannel.h"
+#include "TlsContext.h"
 #include "WireCodec.h"
 
 #include <QHash>
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int tlsHandshakeTimeoutMs = 10000;
 
 [[noreturn]] void badRequest(const QString &what)
 {
@@ -194,6 +197,8 @@ ProtocolServer::~ProtocolServer()
 
 quint16 ProtocolServer::listen(const QString &address, quint16 port)
 {
+    if (!m_tls && !address.startsWith(QLatin1String("127.")))
+        throw DSException(QStringLiteral("Plain TCP is served on a loopback address only; %1 needs a TLS certificate").arg(address));
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0)
         throw DSException(QStringLiteral("Cannot create the listening socket"));
@@ -242,6 +247,8 @@ void ProtocolServer::serve(int fd)
         channel.setReadTimeout(30000);
         // Requests are small; a client never gets to make the server hold more than one frame.
         channel.setMessageLimit(WireLimits::maxRequestPayload);
+        // A failed handshake closes the channel, so nothing below reaches that peer.
+        secure(channel);
         Session session(m_registry, channel);
         try {
             session.handshake();
@@ -261,6 +268,17 @@ void ProtocolServer::serve(int fd)
     ::close(fd);
     --m_active;
     m_sessionsDone.notify_all();
+}
+
+void ProtocolServer::secure(SocketChannel &channel) const
+{
+    if (!m_tls)
+        return;
+    try {
+        channel.startServerTls(m_tls, tlsHandshakeTimeoutMs);
+    } catch (const DSException &) {
+        // A peer that cannot finish the handshake (plain TCP, an untrusting client) gets nothing.
+    }
 }
 
 void ProtocolServer::stop()

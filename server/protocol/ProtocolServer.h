@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
 
 class MethodRegistry;
+class SocketChannel;
+class TlsContext;
 
-// Listens on TCP and serves each connection on a thread of its own: handshake, prepare,
+// Listens on TCP and serves each connection on a thread of its own: TLS, handshake, prepare,
 // execute, then the result's rows or stream chunks. A failing method answers an error frame
 // and the session goes on; a peer speaking garbage is answered once and dropped.
 class ProtocolServer
@@ -21,6 +24,9 @@ public:
     ProtocolServer(const ProtocolServer &) = delete;
     ProtocolServer &operator=(const ProtocolServer &) = delete;
 
+    // Every connection speaks TLS with this server context; set before listen. Without it the
+    // server speaks in the clear, which listen allows on a loopback address only.
+    void setTls(std::shared_ptr<TlsContext> context) { m_tls = std::move(context); }
     // Port 0 picks a free port; returns the port listened on. Throws DSException on failure.
     quint16 listen(const QString &address, quint16 port);
     void stop();
@@ -31,8 +37,11 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
+    // The TLS handshake of a new connection; a peer that fails it finds the channel closed.
+    void secure(SocketChannel &channel) const;
 
     const MethodRegistry &m_registry;
+    std::shared_ptr<TlsContext> m_tls;
     int m_listenFd = -1;
     int m_idleTimeoutMs = 60000;
     std::atomic<bool> m_stopping{false};

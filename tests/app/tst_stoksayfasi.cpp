@@ -4,6 +4,7 @@
 #include "ServerCall.h"
 #include "ProtocolServer.h"
 #include "WireFixtureMethods.h"
+#include "tests/server/TestTls.h"
 #include "identity/MesajGoster.h"
 #include "identity/TSonucBilgisi.h"
 #include "platform/Task.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
             asil(c);
         });
         m_server = std::make_unique<ProtocolServer>(m_registry);
+        m_server->setTls(TestTls::server());
         m_bagc.setParam(QStringLiteral("Port"), QString::number(m_server->listen(QStringLiteral("127.0.0.1"), 0)));
         MesajYanitlayiciKur([this](int, const QString &metin, int, int) {
             m_mesajlar.append(metin);

@@ -5,6 +5,7 @@
 #include "ServerCall.h"
 #include "identity/TSonucBilgisi.h"
 #include "remote/DSConnection.h"
+#include "tests/server/TestTls.h"
 
 #include <cmath>
 
@@ -137,6 +138,7 @@ SepetSunucusu::SepetSunucusu() : m_registry(std::make_unique<MethodRegistry>())
     m_uyari = QStringLiteral("Vadesi geçmiş 1.250,00 TL bakiyeniz bulunmaktadır.");
     kaydet(*m_registry);
     m_server = std::make_unique<ProtocolServer>(*m_registry);
+    m_server->setTls(TestTls::server());
     m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "MethodRegistry.h"
 #include "ProtocolServer.h"
 #include "ServerCall.h"
+#include "tests/server/TestTls.h"
 #include "orders/DegerEtiketi.h"
 #include "orders/SanalPosDekontu.h"
 #include "orders/Tayrinti_fatura.h"
@@ -36,6 +37,7 @@ public:
                         c.setStream(bayt);
                     });
         m_sunucu = std::make_unique<ProtocolServer>(m_kayit);
+        m_sunucu->setTls(TestTls::server());
         m_port = m_sunucu->listen(QStringLiteral("127.0.0.1"), 0);
     }
     ~DekontSunucusu() { m_sunucu->stop(); }

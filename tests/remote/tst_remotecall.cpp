@@ -9,6 +9,7 @@
 #include "TServerMethods1Client.h"
 #include "TableHelpers.h"
 #include "WireFixtureMethods.h"
+#include "tests/server/TestTls.h"
 
 #include <QTest>
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     {
         addWireFixtureMethods(m_registry, m_state);
         m_server = std::make_unique<ProtocolServer>(m_registry);
+        m_server->setTls(TestTls::server());
         m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
     }
 

@@ -73,6 +73,13 @@ class TestWireFaults : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The scripted peer writes its frames straight onto the socket: plain TCP on loopback,
+        // asked for as the client allows it.
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+    }
+
     void brokenAnswersRaise_data()
     {
         QTest::addColumn<QByteArray>("bytes");

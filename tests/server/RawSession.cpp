@@ -2,13 +2,9 @@
 
 #include "ByteIo.h"
 #include "DSException.h"
+#include "ServerChannel.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-RawSession::RawSession(quint16 port) : m_channel(SocketChannel::connectTo(QStringLiteral("127.0.0.1"), port, 3000))
+RawSession::RawSession(quint16 port) : m_channel(openServerChannel(QStringLiteral("127.0.0.1"), port, 3000))
 {
     QByteArray hello;
     ByteWriter w(hello);
@@ -70,14 +66,7 @@ void RawSession::sendAndLeave(quint16 port, const QString &method, const QList<V
     const QByteArray bytes = frame(FrameType::Hello, hello) + frame(FrameType::Prepare, prepare)
         + execute.left(qsizetype(execute.size() * share));
 
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-        throw DSException(QStringLiteral("cannot connect"));
-    if (::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size())
-        throw DSException(QStringLiteral("short send"));
-    ::close(fd);
+    auto channel = openServerChannel(QStringLiteral("127.0.0.1"), port, 3000);
+    channel->sendBytes(bytes);
+    channel->close();
 }

@@ -9,7 +9,8 @@
 #include <memory>
 
 // Speaks the wire protocol by hand, for what the proxy never sends: wrong parameter counts,
-// broken objects, requests cut off in the middle.
+// broken objects, requests cut off in the middle. It connects the way the client does (TLS
+// unless plain TCP is asked for).
 class RawSession
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "DemoDataGenerator.h"
 #include "Store.h"
+#include "TestTls.h"
 
 ServerFixture::ServerFixture(int stockCount, int customerCount)
 {
@@ -17,6 +18,8 @@ void ServerFixture::start()
     config.databasePath = databasePath();
     config.port = 0;
     config.httpPort = 0;
+    config.tlsCertificate = TestTls::files().serverCertificate;
+    config.tlsKey = TestTls::files().serverKey;
     m_server = std::make_unique<OrderServer>(config);
     m_server->start();
 }

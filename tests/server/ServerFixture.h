@@ -12,7 +12,8 @@
 class SqliteDb;
 
 // A reference order server started in-process on ephemeral loopback ports, over a small demo
-// database generated into a temporary folder.
+// database generated into a temporary folder. It speaks TLS with the test authority, which the
+// client trusts through PARVELA_SERVER_CA.
 class ServerFixture
 {
 public:

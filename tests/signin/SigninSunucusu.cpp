@@ -1,6 +1,7 @@
 #include "SigninSunucusu.h"
 
 #include "ServerCall.h"
+#include "tests/server/TestTls.h"
 
 namespace {
 using VT = ValueType;
@@ -92,6 +93,7 @@ SigninSunucusu::SigninSunucusu()
 {
     yontemleriEkle();
     m_server = std::make_unique<ProtocolServer>(m_registry);
+    m_server->setTls(TestTls::server());
     m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
 }
 

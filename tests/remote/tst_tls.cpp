@@ -1,0 +1,253 @@
+#include "DSConnection.h"
+#include "DSException.h"
+#include "DemoCertificates.h"
+#include "MethodRegistry.h"
+#include "ProtocolServer.h"
+#include "ServerChannel.h"
+#include "SocketChannel.h"
+#include "TServerMethods1Client.h"
+#include "WireFixtureMethods.h"
+#include "tests/server/TestTls.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// TLS on the order-server port: whom the client believes, what it refuses, and that plain TCP
+// is spoken only on loopback and only when asked for.
+class TestTlsTransport : public QObject
+{
+    Q_OBJECT
+
+    MethodRegistry m_registry;
+    WireFixtureState m_state;
+    std::unique_ptr<ProtocolServer> m_server;
+    quint16 m_port = 0;
+    QTemporaryDir m_other;
+
+    static std::unique_ptr<DSConnection> connectionTo(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
+    {
+        auto c = std::make_unique<DSConnection>();
+        c->setParam(QStringLiteral("HostName"), host);
+        c->setParam(QStringLiteral("Port"), QString::number(port));
+        c->setTimeouts(2000, 5000);
+        return c;
+    }
+
+    static QString echo(DSConnection &c)
+    {
+        c.open();
+        TServerMethods1Client proxy(c);
+        return proxy.EchoString(QStringLiteral("merhaba"));
+    }
+
+    // The client's error when it opens a connection to `port`; empty when it opened.
+    static DSException refusal(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
+    {
+        auto c = connectionTo(port, host);
+        try {
+            c->open();
+        } catch (const DSException &e) {
+            return e;
+        }
+        return DSException(QString(), QString());
+    }
+
+    // A server certificate of another authority, or for another name, on its own port.
+    std::unique_ptr<ProtocolServer> serverWith(const TlsFiles &files, quint16 &port)
+    {
+        auto server = std::make_unique<ProtocolServer>(m_registry);
+        server->setTls(TlsContext::server(files.serverCertificate, files.serverKey));
+        port = server->listen(QStringLiteral("127.0.0.1"), 0);
+        return server;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        addWireFixtureMethods(m_registry, m_state);
+        m_server = std::make_unique<ProtocolServer>(m_registry);
+        m_server->setTls(::TestTls::server());
+        m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+    }
+
+    void init()
+    {
+        ::TestTls::files(); // the test authority as the client's CA
+        qunsetenv("PARVELA_SERVER_PIN");
+        qunsetenv("PARVELA_SERVER_PLAIN");
+    }
+
+    void trustedServerIsReachedOverTlsAndResumed()
+    {
+        auto c = connectionTo(m_port);
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        QVERIFY(c->channel().isEncrypted());
+        // Each call opens a new connection; the later ones resume the first session.
+        c->close();
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        QVERIFY(c->channel().resumedTls());
+        // A clone (worker tasks) shares the remembered session too.
+        auto copy = c->clone();
+        QVERIFY(copy->channel().resumedTls());
+    }
+
+    void untrustedServerIsRefused_data()
+    {
+        QTest::addColumn<QString>("serverNames");
+        QTest::addColumn<bool>("trustOtherAuthority");
+        QTest::addColumn<QString>("reason");
+        // The server shows a certificate of an authority the client does not know.
+        QTest::newRow("another authority") << QStringLiteral("127.0.0.1") << false << QStringLiteral("self-signed");
+        // A certificate of the trusted authority, but for another server.
+        QTest::newRow("another name") << QStringLiteral("siparis.example") << true << QStringLiteral("mismatch");
+    }
+
+    void untrustedServerIsRefused()
+    {
+        QFETCH(QString, serverNames);
+        QFETCH(bool, trustOtherAuthority);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const TlsFiles other = DemoCertificates::ensure(folder.path(), {serverNames});
+        quint16 port = 0;
+        const auto server = serverWith(other, port);
+        if (trustOtherAuthority)
+            qputenv("PARVELA_SERVER_CA", QFile::encodeName(other.caCertificate));
+
+        const DSException e = refusal(port);
+        QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Sunucunun kimliği doğrulanamadı")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+
+    void pinnedCertificateDecides()
+    {
+        QTemporaryDir folder;
+        const TlsFiles other = DemoCertificates::ensure(folder.path(), {QStringLiteral("127.0.0.1")});
+        quint16 port = 0;
+        const auto server = serverWith(other, port);
+
+        // Pinned to the other server's own certificate: it is accepted without its authority.
+        qputenv("PARVELA_SERVER_PIN", QFile::encodeName(other.serverCertificate));
+        auto c = connectionTo(port);
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        // The pin is the whole trust: a server of the configured authority is refused now.
+        const DSException e = refusal(m_port);
+        QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Sunucunun kimliği doğrulanamadı")), qPrintable(e.message()));
+
+        qputenv("PARVELA_SERVER_PIN", QFile::encodeName(folder.filePath(QStringLiteral("yok.pem"))));
+        QVERIFY(refusal(port).message().startsWith(QStringLiteral("Sabitlenmiş sunucu sertifikası okunamadı")));
+    }
+
+    void plainClientCannotTalkToTheTlsPort()
+    {
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+        QVERIFY(!refusal(m_port).message().isEmpty());
+        // Nor can a TLS client talk to a plain server.
+        qunsetenv("PARVELA_SERVER_PLAIN");
+        ProtocolServer plain(m_registry);
+        const quint16 plainPort = plain.listen(QStringLiteral("127.0.0.1"), 0);
+        const DSException e = refusal(plainPort);
+        QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Sunucuyla güvenli bağlantı kurulamadı")), qPrintable(e.message()));
+        // Asked for, on loopback, plain TCP works; the TLS server took no harm from the plain client.
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+        auto c = connectionTo(plainPort);
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        QVERIFY(!c->channel().isEncrypted());
+        qunsetenv("PARVELA_SERVER_PLAIN");
+        auto secure = connectionTo(m_port);
+        QCOMPARE(echo(*secure), QStringLiteral("merhaba"));
+    }
+
+    void plainIsRefusedOffLoopback()
+    {
+        // The client refuses before it dials; a documentation address would only time out.
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+        const DSException e = refusal(m_port, QStringLiteral("192.0.2.10"));
+        QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+        QVERIFY(e.message().startsWith(QStringLiteral("Şifresiz bağlantı yalnızca")));
+        // The server will not listen in the clear on a reachable address.
+        ProtocolServer plain(m_registry);
+        QVERIFY_THROWS_EXCEPTION(DSException, plain.listen(QStringLiteral("0.0.0.0"), 0));
+    }
+
+    void loopbackHosts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << true;
+        QTest::newRow("127.8.9.10") << QStringLiteral("127.8.9.10") << true;
+        QTest::newRow("::1") << QStringLiteral("::1") << true;
+        QTest::newRow("localhost") << QStringLiteral("LocalHost") << true;
+        QTest::newRow("lan") << QStringLiteral("192.168.1.2") << false;
+        QTest::newRow("128.0.0.1") << QStringLiteral("128.0.0.1") << false;
+        QTest::newRow("name") << QStringLiteral("localhost.example") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void loopbackHosts()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, loopback);
+        QCOMPARE(isLoopbackHost(host), loopback);
+    }
+
+    void silentPeerEndsTheHandshakeWithAnError()
+    {
+        // A port that accepts the connection (backlog) and never says a word.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        QCOMPARE(::listen(fd, 4), 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+        auto c = connectionTo(ntohs(addr.sin_port));
+        c->setTimeouts(300, 300);
+        try {
+            c->open();
+            QFAIL("a silent peer was taken for a server");
+        } catch (const DSException &e) {
+            QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+            QVERIFY2(e.message().contains(QStringLiteral("zaman aşımı")), qPrintable(e.message()));
+        }
+        ::close(fd);
+    }
+
+    void demoAuthorityIsKeptAndTheServerCertificateFollowsItsNames()
+    {
+        QTemporaryDir folder;
+        const TlsFiles first = DemoCertificates::ensure(folder.path(), {QStringLiteral("127.0.0.1")});
+        const auto read = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray ca = read(first.caCertificate);
+        const QByteArray leaf = read(first.serverCertificate);
+        QVERIFY(!(QFile::permissions(first.serverKey) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+
+        // Same names: nothing is made again.
+        DemoCertificates::ensure(folder.path(), {QStringLiteral("127.0.0.1")});
+        QCOMPARE(read(first.serverCertificate), leaf);
+        // A new address: a new server certificate from the same authority, which clients keep trusting.
+        const TlsFiles second = DemoCertificates::ensure(folder.path(), {QStringLiteral("127.0.0.1"), QStringLiteral("siparis.example")});
+        QCOMPARE(read(second.caCertificate), ca);
+        QVERIFY(read(second.serverCertificate) != leaf);
+        quint16 port = 0;
+        const auto server = serverWith(second, port);
+        qputenv("PARVELA_SERVER_CA", QFile::encodeName(second.caCertificate));
+        auto c = connectionTo(port);
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTlsTransport)
+#include "tst_tls.moc"
