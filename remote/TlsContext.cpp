@@ -69,6 +69,8 @@ SSL_CTX *newContext(const SSL_METHOD *method)
     if (!ctx)
         throw DSException(QStringLiteral("TLS: %1").arg(tls::lastErrorText()), tls::errorClass());
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    // Whole records in one read, instead of a header and then a body per record.
+    SSL_CTX_set_read_ahead(ctx, 1);
     SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     return ctx;
 }

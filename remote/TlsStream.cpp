@@ -130,7 +130,7 @@ qsizetype TlsStream::write(const char *from, qsizetype size, TlsIo &state)
 
 bool TlsStream::hasBuffered() const
 {
-    return SSL_pending(m_ssl) > 0;
+    return SSL_has_pending(m_ssl) == 1; // decrypted bytes or read-ahead records
 }
 
 bool TlsStream::resumed() const

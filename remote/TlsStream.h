@@ -29,7 +29,7 @@ public:
     // Bytes moved (more than 0) with state Done, or 0 and why not.
     qsizetype read(char *to, qsizetype room, TlsIo &state);
     qsizetype write(const char *from, qsizetype size, TlsIo &state);
-    // Decrypted bytes waiting inside OpenSSL, which a poll on the socket would not see.
+    // Bytes waiting inside OpenSSL (decrypted or read ahead), which a poll on the socket would not see.
     bool hasBuffered() const;
     bool resumed() const;
     // Why the handshake failed, for the user (Turkish); names an unverifiable server as such.
