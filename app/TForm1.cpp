@@ -14,6 +14,7 @@
 #include "basket/SepetSayfasi.h"
 #include "downloads/Tbelgeindir.h"
 #include "downloads/Tmailform.h"
+#include "downloads/Tacilisreklam.h"
 #include "orders/EvrakAyrintisiAcici.h"
 #include "orders/SepeteEkle.h"
 #include "orders/SiparisAyrintisiAcici.h"
@@ -450,10 +451,23 @@ void TForm1::BalonYaz(const DSConnection &kopya)
 
 void TForm1::AcilisReklamGoster()
 {
-    // The opening advert viewer comes with the downloads and adverts windows; until then the
-    // count is only shown on the announcements tab.
     if (m_acilisadet == 0)
         return;
+    QString arama;
+    {
+        std::unique_ptr<Tacilisreklam> reklam(Tacilisreklam::Ac(this, m_bagc, m_sbilgi));
+        if (reklam->exec() != QDialog::Accepted)
+            return;
+        arama = reklam->arama();
+    }
+    // The viewer is gone before anything starts. Its key jumps like an announcement's, so a
+    // tab hidden for this user type (the campaign tab of type 4) stays hidden.
+    if (arama == QStringLiteral("#KAMPANYA#"))
+        m_duyurular->sekmeAc(0);
+    else if (arama == QStringLiteral("#YENİ#"))
+        m_duyurular->sekmeAc(1);
+    else
+        m_duyurular->ara(arama);
 }
 
 void TForm1::CariDegistir()

@@ -126,6 +126,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_ev.isValid());
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
+        // No opening advert comes up after sign-in: these tests drive the main window itself.
+        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
         DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
         const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
         qputenv("PARVELA_UPDATE_URL", web.toUtf8());

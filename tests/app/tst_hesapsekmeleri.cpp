@@ -153,6 +153,8 @@ private Q_SLOTS:
         ProgramBaslangici::uygula(*qApp);
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
+        // No opening advert comes up after sign-in: these tests drive the main window itself.
+        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
         const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
         qputenv("PARVELA_UPDATE_URL", web.toUtf8());
         qputenv("PARVELA_WEB_SITE", web.toUtf8());
