@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "AramaKutusu.h"
+#include "ArkaPlanYukleyici.h"
 #include "CikisBildirimi.h"
 #include "MesgulGostergesi.h"
 #include "StokKurallari.h"
@@ -480,6 +481,9 @@ void TForm1::CariDegistir()
         secim.TusSonuclari();
         secim.exec();
     }
+    // Loads still running were asked for the previous customer: none of their rows may appear.
+    for (ArkaPlanYukleyici *yukleyici : findChildren<ArkaPlanYukleyici *>())
+        yukleyici->iptalEt();
     AnaBilgiAl();
     m_sepet->SepetAl();
     m_stok->cariDegisti();

@@ -1,11 +1,9 @@
 #include "orders/SiparisSatirPenceresi.h"
 
+#include "widgets/ExcelKaydet.h"
 #include "identity/MesajGoster.h"
 #include "widgets/DataGrid.h"
-#include "widgets/XlsxExport.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -84,15 +82,5 @@ void SiparisSatirPenceresi::Button1Click()
 
 void SiparisSatirPenceresi::Button2Click()
 {
-    QString yol = m_kayitYoluSorucu ? m_kayitYoluSorucu()
-                                    : QFileDialog::getSaveFileName(this, QStringLiteral("Excel Kaydet"), QString(),
-                                                                   QStringLiteral("Excel (*.xls*)"));
-    if (yol.isEmpty())
-        return;
-    // The workbook is written in the newer format, so a bare name gets its extension.
-    if (QFileInfo(yol).suffix().isEmpty())
-        yol += QStringLiteral(".xlsx");
-    XlsxExport disari(*m_grid);
-    if (!disari.save(yol))
-        MesajGoster(disari.errorText(), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+    ExcelKaydet(this, *m_grid, m_kayitYoluSorucu);
 }

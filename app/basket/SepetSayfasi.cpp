@@ -1,5 +1,6 @@
 #include "app/basket/SepetSayfasi.h"
 
+#include "widgets/ExcelKaydet.h"
 #include "app/basket/SecenekGrubu.h"
 #include "app/basket/SepetKolonlari.h"
 #include "app/basket/SepetToplami.h"
@@ -16,11 +17,8 @@
 #include "remote/TServerMethods1Client.h"
 #include "remote/TableHelpers.h"
 #include "widgets/DataGrid.h"
-#include "widgets/XlsxExport.h"
 
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -446,18 +444,7 @@ void SepetSayfasi::HepsiniSil1Click()
 
 void SepetSayfasi::Button2Click()
 {
-    QString yol = m_kayitYoluSorucu
-                      ? m_kayitYoluSorucu()
-                      : QFileDialog::getSaveFileName(this, QStringLiteral("Excel Kaydet"), QString(),
-                                                     QStringLiteral("Excel (*.xls*)"));
-    if (yol.isEmpty())
-        return;
-    // The workbook is written in the newer format, so that is the extension it gets.
-    if (QFileInfo(yol).suffix().isEmpty())
-        yol += QStringLiteral(".xlsx");
-    XlsxExport disari(*m_grid);
-    if (!disari.save(yol))
-        MesajGoster(disari.errorText(), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+    ExcelKaydet(this, *m_grid, m_kayitYoluSorucu);
 }
 
 // --- the order -----------------------------------------------------------------------------
