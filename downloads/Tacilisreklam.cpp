@@ -95,7 +95,11 @@ void Tacilisreklam::kur()
     m_cxImage1->setFixedSize(600, 400);
     connect(m_cxImage1, &QAbstractButton::clicked, this, &Tacilisreklam::cxImage1Click);
     dikey->addWidget(m_cxImage1);
+    dikey->addLayout(altCubukKur());
+}
 
+QHBoxLayout *Tacilisreklam::altCubukKur()
+{
     auto *alt = new QHBoxLayout;
     alt->setContentsMargins(0, 4, 0, 0);
     m_Button1 = dugme(style()->standardIcon(QStyle::SP_ArrowLeft), QStringLiteral("Önceki reklam"));
@@ -133,7 +137,7 @@ void Tacilisreklam::kur()
     m_Button1xxx->setText(QStringLiteral("Kapat"));
     connect(m_Button1xxx, &QPushButton::clicked, this, &QDialog::reject);
     alt->addWidget(m_Button1xxx);
-    dikey->addLayout(alt);
+    return alt;
 }
 
 void Tacilisreklam::REsimGoster(int i)

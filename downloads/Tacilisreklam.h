@@ -9,6 +9,7 @@
 #include <optional>
 
 class DSConnection;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,7 @@ private:
     Tacilisreklam(QWidget *owner, const DSConnection &c, const TSonucBilgisi &b);
 
     void kur();
+    QHBoxLayout *altCubukKur();
     QPushButton *dugme(const QIcon &simge, const QString &ad);
     void REsimGoster(int i);
     void ReklamYuklendi(int i, const Yukleme &yukleme);

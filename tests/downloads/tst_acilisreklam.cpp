@@ -135,6 +135,7 @@ private Q_SLOTS:
 
         const QString klasor = qEnvironmentVariable("PARVELA_TEST_BUILD_DIR") + QStringLiteral("/screenshots");
         QDir().mkpath(klasor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QVERIFY(v->grab().save(klasor + QStringLiteral("/acilisreklam.png")));
     }
 
