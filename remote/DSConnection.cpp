@@ -70,6 +70,8 @@ void DSConnection::open()
     ByteWriter w(hello);
     w.u32(protocolVersion);
     w.text(m_name);
+    if (!m_sessionSecret.isEmpty())
+        w.text(m_sessionSecret);
     channel->sendFrame(FrameType::Hello, hello);
     const Frame reply = channel->readFrame();
     if (reply.type == FrameType::Error)
@@ -109,6 +111,7 @@ std::unique_ptr<DSConnection> DSConnection::clone() const
     auto copy = std::make_unique<DSConnection>();
     copy->m_name = m_name + QStringLiteral("Clone1");
     copy->m_params = m_params;
+    copy->m_sessionSecret = m_sessionSecret;
     copy->m_connectTimeoutMs = m_connectTimeoutMs;
     copy->m_readTimeoutMs = m_readTimeoutMs;
     if (isOpen())

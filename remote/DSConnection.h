@@ -28,6 +28,11 @@ public:
     void setParam(const QString &key, const QString &value) { m_params.insert(key, value); }
     const QMap<QString, QString> &params() const { return m_params; }
 
+    // The session secret of a signed-in user; presented in the greeting of every connection
+    // (and of every clone). Empty before sign-in.
+    QString sessionSecret() const { return m_sessionSecret; }
+    void setSessionSecret(const QString &secret) { m_sessionSecret = secret; }
+
     void setTimeouts(int connectMs, int readMs);
     // Bytes read off the wire over the life of this object (benchmarks).
     quint64 bytesReceived() const;
@@ -51,6 +56,7 @@ private:
 
     QString m_name = QStringLiteral("DataSnapCONNECTION");
     QMap<QString, QString> m_params;
+    QString m_sessionSecret;
     int m_connectTimeoutMs = 5000;
     int m_readTimeoutMs = 30000;
     std::unique_ptr<SocketChannel> m_channel;

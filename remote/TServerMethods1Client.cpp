@@ -93,6 +93,12 @@ QString TServerMethods1Client::ReverseString(const QString &Value)
     return returnValue(run("ReverseString", Value)).toText();
 }
 
+TSonucBilgisi *TServerMethods1Client::GirisYap(const QString &idsi, const QString &adi, const QString &sifre,
+                                               QString &oturum, int &durum, int &bekle)
+{
+    return object<TSonucBilgisi>(run("GirisYap", idsi, adi, sifre, out(oturum), out(durum), out(bekle)));
+}
+
 TSonucBilgisi *TServerMethods1Client::BuyukGetir(const QString &idsi)
 {
     return object<TSonucBilgisi>(run("BuyukGetir", idsi));

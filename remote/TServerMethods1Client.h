@@ -36,6 +36,14 @@ public:
     QString ReverseString(const QString &Value);
 
     // Sign-in, account and general information
+    // What GirisYap answers in `durum`.
+    enum GirisDurumu { GirisTamam = 0, IstasyonYok = 1, HataliGiris = 2, PasifKullanici = 3, SonraDene = 4 };
+    // Checks the typed name and password on the server. On success `oturum` is the session
+    // secret and the record is the user's (with an empty password); otherwise the record holds
+    // only Varmi and Version, and `bekle` says for SonraDene how many seconds to wait.
+    TSonucBilgisi *GirisYap(const QString &idsi, const QString &adi, const QString &sifre, QString &oturum, int &durum,
+                            int &bekle);
+    // The signed-in user's record.
     TSonucBilgisi *BuyukGetir(const QString &idsi);
     void CikisGonder(Bilgi bilgi);
     TMobilCariBilgisi *MobilCariBilgisiGetir(int sirano, const QString &_idsi);
@@ -153,6 +161,7 @@ private:
     }
     static void readBack(const ServerMethodCommand &c, int pos, const Out<qint64> &o) { o.target = c.output(pos).toInt64(); }
     static void readBack(const ServerMethodCommand &c, int pos, const Out<QString> &o) { o.target = c.output(pos).toText(); }
+    static void readBack(const ServerMethodCommand &c, int pos, const Out<int> &o) { o.target = c.output(pos).toInt32(); }
 
     DSConnection &m_connection;
     std::map<QString, std::unique_ptr<ServerMethodCommand>> m_commands;

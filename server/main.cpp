@@ -41,8 +41,14 @@ int main(int argc, char *argv[])
             say(QStringLiteral("Demo verisi oluşturuluyor: %1 stok, %2 cari ...").arg(options.stockCount).arg(options.customerCount));
             QElapsedTimer timer;
             timer.start();
-            demo.generate({options.stockCount, options.customerCount, options.seed});
+            const auto credentials = demo.generate({options.stockCount, options.customerCount, options.seed});
             say(QStringLiteral("Demo verisi hazır (%1 s).").arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+            // Random for every store: told once here and kept beside the database for its owner.
+            const QString file = options.server.databasePath + QStringLiteral(".giris.txt");
+            DemoUsers::writeCredentialsFile(file, credentials);
+            for (const DemoUsers::Credential &c : credentials)
+                say(QStringLiteral("Demo kullanıcısı %1, şifre %2").arg(c.user, c.password));
+            say(QStringLiteral("Giriş bilgileri: %1").arg(file));
         }
         QString workstation = options.workstationId;
         if (workstation.isEmpty() && options.demo)

@@ -6,15 +6,16 @@
 #include "remote/TServerMethods1Client.h"
 #include "signin/GirisAdresleri.h"
 
-std::optional<TSonucBilgisi> GirisBilgisiAl(const DSConnection &kaynak, const QString &idsi,
-                                            const platform::CancelFlag &iptal)
+std::optional<GirisSonucu> GirisBilgisiAl(const DSConnection &kaynak, const QString &idsi, const QString &adi,
+                                          const QString &sifre, const platform::CancelFlag &iptal)
 {
-    std::optional<TSonucBilgisi> kayit;
+    std::optional<GirisSonucu> sonuc;
     try {
         const bool acildi = CallFrame::onOwnClone(kaynak, 0, [&](TServerMethods1Client &vekil) {
-            if (const TSonucBilgisi *gelen = vekil.BuyukGetir(idsi)) {
-                kayit.emplace();
-                kayit->Kopyala(*gelen);
+            GirisSonucu gelen;
+            if (const TSonucBilgisi *kayit = vekil.GirisYap(idsi, adi, sifre, gelen.oturum, gelen.durum, gelen.bekle)) {
+                gelen.kayit.Kopyala(*kayit);
+                sonuc = std::move(gelen);
             }
         });
         if (!acildi)
@@ -22,9 +23,9 @@ std::optional<TSonucBilgisi> GirisBilgisiAl(const DSConnection &kaynak, const QS
     } catch (...) {
         return std::nullopt;
     }
-    if (!kayit)
+    if (!sonuc)
         return std::nullopt;
-    IstasyonAlanlariniDoldur(*kayit);
-    kayit->Disip = DisIpAl(iptal);
-    return kayit;
+    IstasyonAlanlariniDoldur(sonuc->kayit);
+    sonuc->kayit.Disip = DisIpAl(iptal);
+    return sonuc;
 }

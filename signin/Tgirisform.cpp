@@ -8,6 +8,7 @@
 #include "platform/Http.h"
 #include "platform/ProcessEnd.h"
 #include "remote/DSConnection.h"
+#include "remote/TServerMethods1Client.h"
 #include "signin/AyarDosyasi.h"
 #include "signin/BuyukHarfDogrulayici.h"
 #include "signin/EnterTusu.h"
@@ -304,11 +305,11 @@ void Tgirisform::girisBilgisiniAl()
 {
     // The task owns its copy of the connection and its result, so it never needs this window.
     std::shared_ptr<const DSConnection> kopya = bagim->clone();
-    auto sonuc = std::make_shared<std::optional<TSonucBilgisi>>();
+    auto sonuc = std::make_shared<std::optional<GirisSonucu>>();
     m_gorev = platform::Task::run(
         this,
-        [kopya, idsi = m_idsi, sonuc](const platform::CancelFlag &iptal) {
-            *sonuc = GirisBilgisiAl(*kopya, idsi, iptal);
+        [kopya, idsi = m_idsi, adi = m_adi->text(), sifre = m_sifre->text(), sonuc](const platform::CancelFlag &iptal) {
+            *sonuc = GirisBilgisiAl(*kopya, idsi, adi, sifre, iptal);
         },
         [this, sonuc] {
             // The checks open other windows; they run once the task is over.
@@ -319,7 +320,7 @@ void Tgirisform::girisBilgisiniAl()
         });
 }
 
-void Tgirisform::tamamlamaKontrolleri(const std::optional<TSonucBilgisi> &sonuc)
+void Tgirisform::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc)
 {
     mesgul(false);
     if (!sonuc) {
@@ -328,14 +329,14 @@ void Tgirisform::tamamlamaKontrolleri(const std::optional<TSonucBilgisi> &sonuc)
         adiSec();
         return;
     }
-    Bilgim->Kopyala(*sonuc);
+    Bilgim->Kopyala(sonuc->kayit);
 
     if (Bilgim->Version != programVersion) {
         std::unique_ptr<Tdosyaindir> guncelleme(Tdosyaindir::Yeni(this, Bilgim->Version));
         guncelleme->exec();
     }
 
-    if (!Bilgim->Varmi) {
+    if (!Bilgim->Varmi || sonuc->durum == TServerMethods1Client::IstasyonYok) {
         std::unique_ptr<Tkullanicikayit> istek(Tkullanicikayit::Yeni(this, *Bilgim, *bagim));
         istek->exec();
         istek.reset();
@@ -344,7 +345,15 @@ void Tgirisform::tamamlamaKontrolleri(const std::optional<TSonucBilgisi> &sonuc)
         return;
     }
 
-    if (m_adi->text() != Bilgim->ADI || m_sifre->text() != Bilgim->SIFRE) {
+    // The server compared the name and the password; after failures it asks for a pause.
+    if (sonuc->durum == TServerMethods1Client::SonraDene) {
+        uyar(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
+                 .arg(qMax(1, sonuc->bekle)));
+        girisiBirak();
+        adiSec();
+        return;
+    }
+    if (sonuc->durum == TServerMethods1Client::HataliGiris) {
         uyar(YanlisGiris);
         girisiBirak();
         adiSec();
@@ -353,12 +362,13 @@ void Tgirisform::tamamlamaKontrolleri(const std::optional<TSonucBilgisi> &sonuc)
 
     AyarKaydet();
 
-    if (Bilgim->AKTIF != 1) {
+    if (sonuc->durum != TServerMethods1Client::GirisTamam || Bilgim->AKTIF != 1) {
         uyar(YanlisGiris);
         girisiBirak();
         adiSec();
         return;
     }
+    bagim->setSessionSecret(sonuc->oturum);
 
     if (Bilgim->MusteriTipi == 1 || Bilgim->MusteriTipi == 2) {
         Tseccari secim(this);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+struct GirisSonucu;
 struct TParvelaDonus;
 
 namespace platform {
@@ -66,7 +67,7 @@ private:
     void Devamet(const TParvelaDonus &donus);
     void adresDogrulandi(const TParvelaDonus &donus, const QString &ikinciAdres);
     void girisBilgisiniAl();
-    void tamamlamaKontrolleri(const std::optional<TSonucBilgisi> &sonuc);
+    void tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc);
     void mesgul(bool goster);
     void girisiBirak();
     void adiSec();

@@ -1,5 +1,7 @@
 #include "AccountWriter.h"
 
+#include "DSException.h"
+
 #include "Dates.h"
 #include "DemoRandom.h"
 #include "DemoUsers.h"
@@ -64,7 +66,7 @@ QString slug(const QString &text)
 
 } // namespace
 
-void AccountWriter::write(int customers)
+void AccountWriter::write(int customers, const QList<DemoUsers::Credential> &credentials, PasswordHash::Cost cost)
 {
     SqliteStatement rep = m_db.cached("INSERT INTO satici (saticino, adi, mail, telefon) VALUES (?, ?, ?, ?)");
     for (int i = 0; i < int(std::size(reps)); ++i)
@@ -78,10 +80,13 @@ void AccountWriter::write(int customers)
     SqliteStatement station = m_db.cached("INSERT INTO istasyon (bilgisayarid, kullanici, kayit) VALUES (?, ?, ?)");
     for (const DemoUsers::User &u : DemoUsers::all()) {
         const QString name = QString::fromUtf8(u.name);
-        user.bindAll(name, u.password, u.type, u.active ? 1 : 0, u.customer, u.salesRep,
-                     name.toLower() + QStringLiteral("@parvela-demo.com.tr"))
+        const DemoUsers::Credential *credential = DemoUsers::find(credentials, name);
+        if (!credential)
+            throw DSException(QStringLiteral("Demo kullanıcısının şifresi verilmedi: %1").arg(name));
+        user.bindAll(name, PasswordHash::hash(credential->password, cost), u.type, u.active ? 1 : 0, u.customer,
+                     u.salesRep, name.toLower() + QStringLiteral("@parvela-demo.com.tr"))
             .run();
-        station.bindAll(QStringLiteral("DEMO-") + name, m_db.lastInsertId(), Dates::now()).run();
+        station.bindAll(credential->workstation, m_db.lastInsertId(), Dates::now()).run();
     }
 }
 

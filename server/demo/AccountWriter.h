@@ -1,15 +1,17 @@
 #pragma once
 
+#include "DemoUsers.h"
+
 class DemoRandom;
 class SqliteDb;
 
-// Writes the sales representatives, `customers` customer accounts, the demo users and their
-// workstations.
+// Writes the sales representatives, `customers` customer accounts, the demo users (their
+// passwords hashed) and their workstations.
 class AccountWriter
 {
 public:
     AccountWriter(SqliteDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
-    void write(int customers);
+    void write(int customers, const QList<DemoUsers::Credential> &credentials, PasswordHash::Cost cost);
 
 private:
     void writeCustomer(int carino);

@@ -15,7 +15,7 @@ bool DemoDataGenerator::isEmpty()
     return m_db.scalarInt("SELECT (SELECT COUNT(*) FROM stok) + (SELECT COUNT(*) FROM kullanici)") == 0;
 }
 
-void DemoDataGenerator::generate(const Options &options)
+QList<DemoUsers::Credential> DemoDataGenerator::generate(const Options &options)
 {
     if (options.stockCount < 1 || options.customerCount < 4)
         throw DSException(QStringLiteral("Demo verisi en az 1 stok ve 4 cari ister"));
@@ -23,13 +23,16 @@ void DemoDataGenerator::generate(const Options &options)
     Transaction tx(m_db);
     ContentWriter content(m_db);
     content.writeChoices();
-    AccountWriter(m_db, random).write(options.customerCount);
+    const QList<DemoUsers::Credential> credentials =
+        options.credentials.isEmpty() ? DemoUsers::randomCredentials() : options.credentials;
+    AccountWriter(m_db, random).write(options.customerCount, credentials, options.hashCost);
     CatalogueWriter(m_db, random).write(options.stockCount);
     HistoryWriter(m_db, random, options.stockCount).write();
     content.writeNotices();
     content.writeFiles();
     tx.commit();
     m_db.exec("PRAGMA optimize");
+    return credentials;
 }
 
 void DemoDataGenerator::registerWorkstation(const QString &workstationId, const QString &userName)

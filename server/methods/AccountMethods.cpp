@@ -51,61 +51,19 @@ void storeMail(SqliteDb &db, const ServerCall &call, const QString &kind, bool w
     tx.commit();
 }
 
-int programVersion(SqliteDb &db)
-{
-    return int(db.scalarInt("SELECT CAST(deger AS INTEGER) FROM ayar WHERE anahtar = 'surum'", 27));
-}
-
-void buyukGetir(MethodContext &ctx, ServerCall &c)
-{
-    SqliteDb &db = ctx.store.db();
-    TSonucBilgisi record;
-    record.BILGISAYARID = c.text(0);
-    record.Version = programVersion(db);
-    SqliteStatement q = db.cached(
-        "SELECT u.sirano, u.adi, u.sifre, u.tip, u.aktif, u.mail, COALESCE(u.carino, 0), COALESCE(c.carikod, ''),"
-        " COALESCE(c.cariadi, ''), COALESCE(s.saticino, 0), COALESCE(s.adi, ''), COALESCE(s.mail, ''),"
-        " COALESCE(s.telefon, '')"
-        " FROM istasyon i JOIN kullanici u ON u.sirano = i.kullanici"
-        " LEFT JOIN cari c ON c.carino = u.carino"
-        " LEFT JOIN satici s ON s.saticino = COALESCE(u.saticino, c.saticino)"
-        " WHERE i.bilgisayarid = ?");
-    q.bind(1, record.BILGISAYARID);
-    if (q.step()) {
-        record.Varmi = true;
-        record.Sirano = q.int32(0);
-        record.ADI = q.text(1);
-        record.SIFRE = q.text(2);
-        record.MusteriTipi = q.int32(3);
-        record.AKTIF = q.int32(4);
-        record.Kullanicimail = q.text(5);
-        record.CARINO = q.int32(6);
-        record.carikod = q.text(7);
-        record.CariAdi = q.text(8);
-        record.SaticiNo = q.int32(9);
-        record.SaticiAdi = q.text(10);
-        record.SaticiMail = q.text(11);
-        record.SaticiTelefon = q.text(12);
-    }
-    c.setResultObject(&record);
-}
-
-void cikisGonder(MethodContext &ctx, ServerCall &c)
-{
-    const TSonucBilgisi record = Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
-    const Caller caller = Caller::of(db, record);
-    Transaction tx(db);
-    db.cached("INSERT INTO oturum_olayi (tarih, tur, kullanici, bilgisayarid) VALUES (?, 'cikis', ?, ?)")
-        .bindAll(Dates::now(), caller.userId, record.BILGISAYARID)
-        .run();
-    tx.commit();
-}
-
 void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
 {
+    // Before sign-in (the new-user request) nothing about any account is told.
+    if (!c.caller().signedIn()) {
+        c.setResultObject<TMobilCariBilgisi>(nullptr);
+        return;
+    }
     SqliteDb &db = ctx.store.db();
-    // A customer number when given, else the customer of the workstation's user.
+    const Caller caller = Caller::of(db, c);
+    // A customer number when given, else the session user's own customer.
+    const int carino = c.int32(0) > 0 ? c.int32(0) : caller.customer;
+    if (carino > 0)
+        caller.requireCustomer(db, carino);
     SqliteStatement q = db.cached(
         "SELECT c.carino, c.cariadi, c.carikod, c.il, c.ilce, c.ulke, c.adres1, c.adres2, c.tel1, c.tel2, c.fax1,"
         " c.fax2, c.gsm, c.email, c.vergidairesi, c.vergino, c.yetkili, c.anagrup, c.altgrup, c.ozelkod,"
@@ -113,10 +71,9 @@ void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
         " COALESCE(u.mail, ''), b.BORC, b.ALACAK, b.BAKIYE"
         " FROM cari c JOIN cari_bakiye b ON b.CARINO = c.carino"
         " LEFT JOIN satici s ON s.saticino = c.saticino"
-        " LEFT JOIN istasyon i ON i.bilgisayarid = ?2"
-        " LEFT JOIN kullanici u ON u.sirano = i.kullanici"
-        " WHERE c.carino = CASE WHEN ?1 > 0 THEN ?1 ELSE u.carino END");
-    q.bind(1, c.int32(0)).bind(2, c.text(1));
+        " LEFT JOIN kullanici u ON u.sirano = ?2"
+        " WHERE c.carino = ?1");
+    q.bind(1, carino).bind(2, caller.userId);
     if (!q.step()) {
         c.setResultObject<TMobilCariBilgisi>(nullptr);
         return;
@@ -159,7 +116,7 @@ void cariDurumVer(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
     const int carino = c.int32(0);
-    Checks::customer(db, carino);
+    Caller::of(db, c).requireCustomer(db, carino);
     // Plain decimal text: the payment page takes it as the amount to pay.
     c.setResult(Value::text(QString::fromLatin1(DecimalText(AccountFigures::balance(db, carino), 2).toPlainText())));
 }
@@ -168,7 +125,7 @@ void cariVadeGunGecmismiBul(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
     const int carino = c.int32(0);
-    Checks::customer(db, carino);
+    Caller::of(db, c).requireCustomer(db, carino);
     const auto overdue = AccountFigures::overdue(db, carino, Dates::now());
     if (overdue.amount < 0.01) {
         c.setResult(Value::text(QString()));
@@ -183,12 +140,9 @@ void cariVadeGunGecmismiBul(MethodContext &ctx, ServerCall &c)
 
 void addAccountMethods(MethodRegistry &registry, MethodContext &ctx)
 {
-    registry.add(QStringLiteral("BuyukGetir"), {inParam("idsi", VT::Text)}, VT::Object,
-                 [&ctx](ServerCall &c) { buyukGetir(ctx, c); });
-    registry.add(QStringLiteral("CikisGonder"), {inParam("bilgi", VT::Object)}, VT::Null,
-                 [&ctx](ServerCall &c) { cikisGonder(ctx, c); });
     registry.add(QStringLiteral("MobilCariBilgisiGetir"), {inParam("sirano", VT::Int32), inParam("_idsi", VT::Text)},
                  VT::Object, [&ctx](ServerCall &c) { mobilCariBilgisiGetir(ctx, c); });
+    registry.allowBeforeSignIn(QStringLiteral("MobilCariBilgisiGetir"));
     registry.add(QStringLiteral("CariDurumVer"), {inParam("carino", VT::Int32)}, VT::Text,
                  [&ctx](ServerCall &c) { cariDurumVer(ctx, c); });
     registry.add(QStringLiteral("CariVadeGunGecmismiBul"), {inParam("carino", VT::Int32)}, VT::Text,
@@ -197,7 +151,10 @@ void addAccountMethods(MethodRegistry &registry, MethodContext &ctx)
         storeMail(ctx.store.db(), c, QStringLiteral("MailGonserCari"), false);
         c.setResult(Value::int32(1));
     });
+    // The new-user request comes from a workstation that cannot sign in yet.
+    registry.allowBeforeSignIn(QStringLiteral("MailGonserCari"));
     registry.add(QStringLiteral("MailGonserCariNormal"), mailParams(true), VT::Int32, [&ctx](ServerCall &c) {
+        Caller::of(ctx.store.db(), c);
         storeMail(ctx.store.db(), c, QStringLiteral("MailGonserCariNormal"), true);
         c.setResult(Value::int32(1));
     });

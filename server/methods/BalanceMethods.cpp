@@ -27,20 +27,20 @@ struct OpenLine
     double open = 0;
 };
 
-// The order line the arguments name (positions 0 to 3), checked against the record's customer.
+// The order line the arguments name (positions 0 to 3), of the customer the caller works for.
 OpenLine findLine(SqliteDb &db, const ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
     const int stokno = c.int32(1);
     const int basketLine = c.int32(2);
     const int line = c.int32(3);
-    Checks::customer(db, record.CARINO);
+    const int carino = Caller::of(db, c).customerOf(db, record);
     SqliteStatement q = db.cached("SELECT l.sirano, l.stokno, l.miktar, l.teslimedilen, l.bakiye, l.sepetsirano"
                                   " FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
                                   " WHERE l.sirano = ? AND o.carino = ?");
-    q.bindAll(line, record.CARINO);
+    q.bindAll(line, carino);
     if (!q.step())
-        Checks::fail(QStringLiteral("Sipariş satırı bulunamadı (satır %1, cari no %2)").arg(line).arg(record.CARINO));
+        Checks::fail(QStringLiteral("Sipariş satırı bulunamadı (satır %1, cari no %2)").arg(line).arg(carino));
     if ((stokno != 0 && stokno != q.int32(1)) || basketLine != q.int32(5))
         Checks::fail(QStringLiteral("Sipariş satırı verilen stok ve sepet satırı ile eşleşmiyor (satır %1)").arg(line));
     return {q.int32(0), q.int32(1), q.real(2), q.real(3), q.real(4)};
@@ -83,6 +83,7 @@ QList<ParamSpec> balanceParams()
 void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
 {
     registry.add(QStringLiteral("BakiyelerVer"), {inParam("carino", VT::Int32)}, VT::ResultSet, [&ctx](ServerCall &c) {
+        Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
         const ResultColumns &columns = OrderLineColumns::balance();
         SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                    + " FROM siparis_satiri WHERE CARINO = ? AND KALAN > 0"
@@ -104,10 +105,11 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("BakiyeFiyatDegistir"), priceParams, VT::Int32, [&ctx](ServerCall &c) {
         const double price = Checks::amount(c.real(7), QStringLiteral("Fiyat"));
         const double discount = Checks::rate(c.real(8), QStringLiteral("İndirim oranı"));
-        // Prices are the sales manager's to change: the store's user type decides, not the
-        // type the client put into the record.
-        if (Caller::of(ctx.store.db(), Checks::login(c, 0)).type != 2)
-            Checks::fail(QStringLiteral("Fiyat değiştirme yetkiniz yok"));
+        // Prices are the sales manager's to change: the session's user decides, not the type
+        // the client put into the record.
+        const Caller caller = Caller::of(ctx.store.db(), c);
+        if (!caller.maySetPrices())
+            caller.refuse(QStringLiteral("fiyat değiştirme"));
         change(ctx, c, [price, discount](SqliteDb &db, const OpenLine &line) {
             db.cached("UPDATE siparis_satir SET birimfiyat = ?, indirim1 = ? WHERE sirano = ?")
                 .bindAll(price, discount, line.id)

@@ -1,5 +1,6 @@
 // The server-side basket: lines added, changed, ticked and deleted persist per customer.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "Dates.h"
 #include "MethodAreas.h"
@@ -31,40 +32,49 @@ const ResultColumns &basketColumns()
     return columns;
 }
 
-// The line values both SepetEkle and SepetGuncelle carry at positions 1 to 9.
+// The line values both SepetEkle and SepetGuncelle carry at positions 1 to 9. The customer
+// is checked against the caller; the giver is the session's user, whatever the client sent.
 struct LineInput
 {
+    Caller caller;
     int carino;
     int stokno;
     QString barkod;
     QString stokadi;
     double miktar;
-    double kdv;
     double fiyat;
     double indirim;
-    int verenid;
 
     static LineInput read(SqliteDb &db, const ServerCall &c)
     {
         Checks::login(c, 0);
-        LineInput in{c.int32(1), c.int32(2), c.text(3), c.text(4),
+        LineInput in{Caller::of(db, c), c.int32(1), c.int32(2), c.text(3), c.text(4),
                      Checks::quantity(c.real(5), QStringLiteral("Miktar")),
-                     Checks::rate(c.real(6), QStringLiteral("KDV oranı")),
                      Checks::amount(c.real(7), QStringLiteral("Fiyat")),
-                     Checks::rate(c.real(8), QStringLiteral("İndirim oranı")), c.int32(9)};
-        Checks::customer(db, in.carino);
-        if (in.verenid != 0) {
-            SqliteStatement u = db.cached("SELECT 1 FROM kullanici WHERE sirano = ?");
-            u.bind(1, in.verenid);
-            if (!u.step())
-                Checks::fail(QStringLiteral("Kullanıcı bulunamadı (kullanıcı no %1)").arg(in.verenid));
-        }
+                     Checks::rate(c.real(8), QStringLiteral("İndirim oranı"))};
+        Checks::rate(c.real(6), QStringLiteral("KDV oranı"));
+        in.caller.requireCustomer(db, in.carino);
         return in;
     }
 };
 
+// The price list's unit price and discount of a stock item for a customer: a campaign item at
+// its campaign price without discount, any other at its list price less the customer's
+// discount (the rule the stock lists show).
+std::pair<double, double> listPrice(SqliteDb &db, int stokno, int carino)
+{
+    SqliteStatement q = db.cached("SELECT CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END,"
+                                  " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE c.indirim END"
+                                  " FROM stok s JOIN cari c ON c.carino = ?2 WHERE s.stokno = ?1");
+    q.bind(1, stokno).bind(2, carino);
+    if (!q.step())
+        Checks::fail(QStringLiteral("Stok bulunamadı (stok no %1)").arg(stokno));
+    return {q.real(0), q.real(1)};
+}
+
 void sepetVer(MethodContext &ctx, ServerCall &c)
 {
+    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     SqliteStatement q = ctx.store.db().prepare("SELECT " + basketColumns().selectList()
                                                + " FROM sepet_satiri WHERE CARINO = ? ORDER BY SIRANO");
     q.bind(1, c.int32(0));
@@ -76,14 +86,25 @@ void sepetEkle(MethodContext &ctx, ServerCall &c)
     SqliteDb &db = ctx.store.db();
     const LineInput in = LineInput::read(db, c);
     Checks::stock(db, in.stokno);
+    const auto [price, discount] = in.caller.maySetPrices() ? std::pair(in.fiyat, in.indirim)
+                                                            : listPrice(db, in.stokno, in.carino);
     Transaction tx(db);
-    // Empty texts take the catalogue's barcode and name.
+    // Empty texts take the catalogue's barcode and name; the VAT rate is always the catalogue's.
     db.cached("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, indirim1, verenidno,"
               " kampanya, sec, tarih, saat)"
               " SELECT ?1, stokno, CASE WHEN ?2 = '' THEN barkod ELSE ?2 END, CASE WHEN ?3 = '' THEN adi ELSE ?3 END,"
-              " ?4, ?5, ?6, ?7, ?8, ?9, 1, ?10, ?11 FROM stok WHERE stokno = ?12")
-        .bindAll(in.carino, in.barkod, in.stokadi, in.miktar, in.kdv, in.fiyat, in.indirim, in.verenid, c.int32(10),
-                 Dates::now(), Dates::timeOfDay(), in.stokno)
+              " ?4, kdv, ?6, ?7, ?8, ?9, 1, ?10, ?11 FROM stok WHERE stokno = ?12")
+        .bind(1, in.carino)
+        .bind(2, in.barkod)
+        .bind(3, in.stokadi)
+        .bind(4, in.miktar)
+        .bind(6, price)
+        .bind(7, discount)
+        .bind(8, in.caller.userId)
+        .bind(9, c.int32(10))
+        .bind(10, Dates::now())
+        .bind(11, Dates::timeOfDay())
+        .bind(12, in.stokno)
         .run();
     tx.commit();
     c.setResult(Value::int32(1));
@@ -95,10 +116,13 @@ void sepetGuncelle(MethodContext &ctx, ServerCall &c)
     const LineInput in = LineInput::read(db, c);
     const int line = c.int32(10);
     Transaction tx(db);
+    // Without the right to set prices the line keeps the price and discount it has.
     db.cached("UPDATE sepet SET barkod = CASE WHEN ?1 = '' THEN barkod ELSE ?1 END,"
-              " stokadi = CASE WHEN ?2 = '' THEN stokadi ELSE ?2 END, miktar = ?3, kdv = ?4, birimfiyat = ?5,"
-              " indirim1 = ?6 WHERE sirano = ?7 AND carino = ?8 AND (?9 = 0 OR stokno = ?9)")
-        .bindAll(in.barkod, in.stokadi, in.miktar, in.kdv, in.fiyat, in.indirim, line, in.carino, in.stokno)
+              " stokadi = CASE WHEN ?2 = '' THEN stokadi ELSE ?2 END, miktar = ?3,"
+              " birimfiyat = CASE WHEN ?4 THEN ?5 ELSE birimfiyat END, indirim1 = CASE WHEN ?4 THEN ?6 ELSE indirim1 END"
+              " WHERE sirano = ?7 AND carino = ?8 AND (?9 = 0 OR stokno = ?9)")
+        .bindAll(in.barkod, in.stokadi, in.miktar, in.caller.maySetPrices() ? 1 : 0, in.fiyat, in.indirim, line,
+                 in.carino, in.stokno)
         .run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1, cari no %2)").arg(line).arg(in.carino));
@@ -110,9 +134,9 @@ void sepetHepsiniSil(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
     SqliteDb &db = ctx.store.db();
-    Checks::customer(db, record.CARINO);
+    const int carino = Caller::of(db, c).customerOf(db, record);
     Transaction tx(db);
-    db.cached("DELETE FROM sepet WHERE carino = ?").bind(1, record.CARINO).run();
+    db.cached("DELETE FROM sepet WHERE carino = ?").bind(1, carino).run();
     tx.commit();
     c.setResult(Value::int32(1));
 }
@@ -121,9 +145,9 @@ void sepetSatirSil(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
     SqliteDb &db = ctx.store.db();
-    Checks::customer(db, record.CARINO);
+    const int carino = Caller::of(db, c).customerOf(db, record);
     Transaction tx(db);
-    db.cached("DELETE FROM sepet WHERE sirano = ? AND carino = ?").bindAll(c.int32(1), record.CARINO).run();
+    db.cached("DELETE FROM sepet WHERE sirano = ? AND carino = ?").bindAll(c.int32(1), carino).run();
     const int deleted = db.changes();
     tx.commit();
     c.setResult(Value::int32(deleted)); // 0: the line was already gone
@@ -132,6 +156,8 @@ void sepetSatirSil(MethodContext &ctx, ServerCall &c)
 void sepetSecimGuncelle(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
+    if (!Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0)))
+        Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
     Transaction tx(db);
     db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(c.int32(1), c.int32(0)).run();
     if (db.changes() == 0)

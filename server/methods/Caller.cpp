@@ -1,16 +1,31 @@
 #include "Caller.h"
 
 #include "Checks.h"
+#include "DSException.h"
+#include "MethodRegistry.h"
+#include "ServerCall.h"
 #include "SqliteDb.h"
 
-Caller Caller::of(SqliteDb &db, const TSonucBilgisi &record)
+#include <QDebug>
+
+Caller Caller::of(SqliteDb &db, const ServerCall &call)
 {
-    SqliteStatement q = db.cached(
-        "SELECT u.sirano, u.adi, u.tip, COALESCE(u.carino, 0), COALESCE(u.saticino, 0) FROM kullanici u WHERE u.sirano = ?");
-    q.bind(1, record.Sirano);
-    if (!q.step())
-        Checks::fail(QStringLiteral("Kullanıcı bulunamadı (kullanıcı no %1)").arg(record.Sirano));
-    return {q.int32(0), q.text(1), q.int32(2), q.int32(3), q.int32(4)};
+    const int userId = call.caller().userId;
+    SqliteStatement q = db.cached("SELECT u.sirano, u.adi, u.tip, COALESCE(u.carino, 0), COALESCE(u.saticino, 0)"
+                                  " FROM kullanici u WHERE u.sirano = ? AND u.aktif = 1");
+    q.bind(1, userId);
+    Caller caller;
+    caller.method = call.method().name;
+    if (userId <= 0 || !q.step()) {
+        caller.userId = userId;
+        caller.refuse(QStringLiteral("oturumun kullanıcısı yok ya da etkin değil"));
+    }
+    caller.userId = q.int32(0);
+    caller.name = q.text(1);
+    caller.type = q.int32(2);
+    caller.customer = q.int32(3);
+    caller.salesRep = q.int32(4);
+    return caller;
 }
 
 const char *Caller::visibleCustomers()
@@ -21,4 +36,48 @@ const char *Caller::visibleCustomers()
 void Caller::bindVisibility(SqliteStatement &statement) const
 {
     statement.bind(1, type).bind(2, salesRep).bind(3, customer);
+}
+
+void Caller::requireCustomer(SqliteDb &db, int carino) const
+{
+    SqliteStatement q = db.cached("SELECT COALESCE(saticino, 0) FROM cari WHERE carino = ?");
+    q.bind(1, carino);
+    const bool exists = q.step();
+    const int rep = exists ? q.int32(0) : 0;
+    q.reset();
+    const bool allowed = type == 2 || (type == 1 ? exists && rep == salesRep && salesRep != 0 : carino == customer);
+    if (!allowed)
+        refuse(QStringLiteral("cari no %1").arg(carino));
+    if (!exists)
+        Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
+}
+
+int Caller::customerOf(SqliteDb &db, const TSonucBilgisi &record) const
+{
+    // A dealer's record that names another customer is refused, not quietly corrected.
+    requireCustomer(db, record.CARINO);
+    return record.CARINO;
+}
+
+int Caller::customerOrNone(SqliteDb &db, const TSonucBilgisi &record) const
+{
+    return (type == 1 || type == 2) && record.CARINO == 0 ? 0 : customerOf(db, record);
+}
+
+bool Caller::requireOwner(SqliteDb &db, const char *ownerSql, int id) const
+{
+    SqliteStatement q = db.cached(ownerSql);
+    q.bind(1, id);
+    if (!q.step())
+        return false;
+    const int owner = q.int32(0);
+    q.reset();
+    requireCustomer(db, owner);
+    return true;
+}
+
+void Caller::refuse(const QString &what) const
+{
+    qWarning().noquote() << "Yetkisiz istek reddedildi:" << method << "kullanıcı" << userId << name << "-" << what;
+    throw DSException(QStringLiteral("Bu işlem için yetkiniz yok (%1).").arg(what), QStringLiteral("EYetkiHatasi"));
 }

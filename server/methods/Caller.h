@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+class ServerCall;
 class SqliteDb;
 class SqliteStatement;
 class TSonucBilgisi;
 
-// The user a login record names, as the store knows it (the record's own type and customer
-// fields are the client's copy; the store is authoritative).
+// The signed-in user of a call, as the store knows it. Who calls comes from the session; the
+// customer fields of a login record that a client sends are only a choice, checked here.
 struct Caller
 {
     int userId = 0;
@@ -15,10 +17,29 @@ struct Caller
     int type = 0; // MusteriTipi: 0 dealer, 1 and 2 sales representatives, 3 and 4 restricted
     int customer = 0;
     int salesRep = 0;
+    QString method; // named in refusals
 
-    static Caller of(SqliteDb &db, const TSonucBilgisi &record);
+    // The session's user; refuses a call without one or of an inactive account.
+    static Caller of(SqliteDb &db, const ServerCall &call);
 
-    // SQL condition on the customers this caller may list, for a `cari c`; binds ?1 to ?3.
+    // Sales managers set prices and discounts; everyone else gets the price list's.
+    bool maySetPrices() const { return type == 2; }
+
+    // SQL condition on the customers this caller may act for, for a `cari c`; binds ?1 to ?3.
     static const char *visibleCustomers();
     void bindVisibility(SqliteStatement &statement) const;
+
+    // Refuses (logged) a customer this caller may not act for, or one that does not exist.
+    void requireCustomer(SqliteDb &db, int carino) const;
+    // The customer a call works for: the record's CARINO (a dealer's own, the customer a
+    // representative chose), checked.
+    int customerOf(SqliteDb &db, const TSonucBilgisi &record) const;
+    // The same, but 0 for a representative who has not chosen a customer yet (list prices,
+    // nothing to count).
+    int customerOrNone(SqliteDb &db, const TSonucBilgisi &record) const;
+    // The customer a record belongs to (`ownerSql` selects it for ?1 = id), checked. False when
+    // there is no such record, so a method can answer its own "nothing".
+    bool requireOwner(SqliteDb &db, const char *ownerSql, int id) const;
+
+    [[noreturn]] void refuse(const QString &what) const;
 };

@@ -1,6 +1,7 @@
 #include "Checks.h"
 
 #include "DSException.h"
+#include "SearchText.h"
 #include "ServerCall.h"
 #include "SqliteDb.h"
 
@@ -39,6 +40,8 @@ double Checks::quantity(double value, const QString &what)
 {
     if (!std::isfinite(value) || value <= 0)
         fail(QStringLiteral("%1 sıfırdan büyük olmalıdır").arg(what));
+    if (value > maxQuantity)
+        fail(QStringLiteral("%1 en çok %2 olabilir").arg(what).arg(maxQuantity, 0, 'f', 0));
     return value;
 }
 
@@ -46,6 +49,8 @@ double Checks::amount(double value, const QString &what)
 {
     if (!std::isfinite(value) || value < 0)
         fail(QStringLiteral("%1 negatif olamaz").arg(what));
+    if (value > maxAmount)
+        fail(QStringLiteral("%1 en çok %2 olabilir").arg(what).arg(maxAmount, 0, 'f', 0));
     return value;
 }
 
@@ -54,4 +59,12 @@ double Checks::rate(double value, const QString &what)
     if (!std::isfinite(value) || value < 0 || value > 100)
         fail(QStringLiteral("%1 0 ile 100 arasında olmalıdır").arg(what));
     return value;
+}
+
+QStringList Checks::searchWords(const QString &text, int maxWords)
+{
+    const QStringList words = SearchText::words(text);
+    if (words.size() > maxWords)
+        fail(QStringLiteral("Arama metninde en çok %1 kelime olabilir").arg(maxWords));
+    return words;
 }

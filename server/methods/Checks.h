@@ -3,6 +3,7 @@
 #include "identity/TSonucBilgisi.h"
 
 #include <QString>
+#include <QStringList>
 
 class ServerCall;
 class SqliteDb;
@@ -18,10 +19,15 @@ TSonucBilgisi login(const ServerCall &call, int position);
 void customer(SqliteDb &db, int carino);
 void stock(SqliteDb &db, int stokno);
 
-// Finite and greater than zero (quantities).
+// Finite, greater than zero and at most maxQuantity (quantities).
 double quantity(double value, const QString &what);
-// Finite and not negative (prices, balances).
+// Finite, not negative and at most maxAmount (prices, balances).
 double amount(double value, const QString &what);
+constexpr double maxQuantity = 1e6;
+constexpr double maxAmount = 1e9;
+
+// The words of a search text; more than `maxWords` is an error.
+QStringList searchWords(const QString &text, int maxWords);
 // Finite, from 0 to 100 (discount and VAT rates).
 double rate(double value, const QString &what);
 } // namespace Checks

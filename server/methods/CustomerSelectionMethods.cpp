@@ -74,10 +74,9 @@ SqliteStatement customerList(SqliteDb &db, const Caller &caller, const QByteArra
 
 void cariAra(MethodContext &ctx, ServerCall &c)
 {
-    const TSonucBilgisi record = Checks::login(c, 0);
     SqliteDb &db = ctx.store.db();
-    const Caller caller = Caller::of(db, record);
-    const QStringList words = SearchText::words(c.text(1));
+    const Caller caller = Caller::of(db, c);
+    const QStringList words = Checks::searchWords(c.text(1), ctx.settings.searchWords);
     QByteArray condition = "1";
     for (int i = 0; i < words.size(); ++i)
         condition += " AND instr(KATLA(c.carikod || ' ' || c.cariadi || ' ' || c.il || ' ' || c.ilce || ' ' || c.yetkili), ?"
@@ -90,12 +89,11 @@ void cariAra(MethodContext &ctx, ServerCall &c)
 
 void cariSepetVer(MethodContext &ctx, ServerCall &c)
 {
-    const TSonucBilgisi record = Checks::login(c, 0);
     const int state = c.int32(1);
     if (state < 1 || state > 7)
         Checks::fail(QStringLiteral("Geçersiz sipariş durumu kodu: %1").arg(state));
     SqliteDb &db = ctx.store.db();
-    const Caller caller = Caller::of(db, record);
+    const Caller caller = Caller::of(db, c);
     // 1: something in the basket; 2 to 7: an order received, approved, seen, partly prepared,
     // prepared or shipped (order states 1 to 6).
     SqliteStatement q = customerList(
@@ -108,9 +106,8 @@ void cariSepetVer(MethodContext &ctx, ServerCall &c)
 
 void sepetSayisi(MethodContext &ctx, ServerCall &c)
 {
-    const TSonucBilgisi record = Checks::login(c, 0);
     SqliteDb &db = ctx.store.db();
-    const Caller caller = Caller::of(db, record);
+    const Caller caller = Caller::of(db, c);
     SqliteStatement q = db.prepare(QByteArray("SELECT COUNT(*) FROM cari c WHERE ") + Caller::visibleCustomers()
                                    + " AND EXISTS (SELECT 1 FROM sepet x WHERE x.carino = c.carino)");
     caller.bindVisibility(q);
@@ -120,9 +117,8 @@ void sepetSayisi(MethodContext &ctx, ServerCall &c)
 
 void tusSonuclariVer(MethodContext &ctx, ServerCall &c)
 {
-    const TSonucBilgisi record = Checks::login(c, 0);
     SqliteDb &db = ctx.store.db();
-    const Caller caller = Caller::of(db, record);
+    const Caller caller = Caller::of(db, c);
     SqliteStatement q = db.prepare(QByteArray("SELECT o.durum, COUNT(*) FROM siparis o JOIN cari c ON c.carino = o.carino WHERE ")
                                    + Caller::visibleCustomers() + " GROUP BY o.durum");
     caller.bindVisibility(q);

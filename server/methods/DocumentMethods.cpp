@@ -1,5 +1,6 @@
 // Published documents and the customer reports.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "CustomerReports.h"
 #include "MethodAreas.h"
@@ -40,14 +41,28 @@ void belgeIndir2(MethodContext &ctx, ServerCall &c)
 
 void raporGetir(MethodContext &ctx, ServerCall &c)
 {
+    SqliteDb &db = ctx.store.db();
+    const Caller caller = Caller::of(db, c);
     CustomerReports::Request r;
     r.report = c.int32(0); // the section (position 1) always repeats the report number
-    r.userId = c.int32(2);
+    r.userId = caller.userId; // the report names who asked: the session's user
     r.carino = c.int32(3);
     r.salesRep = c.text(4);
     r.from = c.real(5);
     r.to = c.real(6);
-    const QByteArray pdf = CustomerReports::render(ctx.store.db(), r);
+    if (r.carino != 0) {
+        caller.requireCustomer(db, r.carino);
+    } else if (caller.type == 1) {
+        // Customer 0 lists every customer's receivables: a representative sees his own.
+        SqliteStatement rep = db.cached("SELECT adi FROM satici WHERE saticino = ?");
+        rep.bind(1, caller.salesRep);
+        r.salesRep = rep.step() ? rep.text(0) : QString();
+        if (r.salesRep.isEmpty())
+            caller.refuse(QStringLiteral("tüm carilerin alacak raporu"));
+    } else if (!caller.maySetPrices()) {
+        caller.refuse(QStringLiteral("tüm carilerin alacak raporu"));
+    }
+    const QByteArray pdf = CustomerReports::render(db, r);
     c.setOut(7, Value::int64(pdf.size()));
     c.setStream(pdf);
 }

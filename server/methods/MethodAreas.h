@@ -4,6 +4,7 @@ class MethodRegistry;
 struct MethodContext;
 
 // The order server's methods by area, each in its own file.
+void addSignInMethods(MethodRegistry &registry, MethodContext &context);
 void addAccountMethods(MethodRegistry &registry, MethodContext &context);
 void addCustomerSelectionMethods(MethodRegistry &registry, MethodContext &context);
 void addStockMethods(MethodRegistry &registry, MethodContext &context);

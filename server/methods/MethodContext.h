@@ -1,5 +1,11 @@
 #pragma once
 
+#include "SessionStore.h"
+#include "SignInThrottle.h"
+
+#include <functional>
+#include <memory>
+
 class Store;
 
 // What the order server's method handlers share: the store and the server's settings.
@@ -7,10 +13,18 @@ struct ServerSettings
 {
     // Most rows a stock search answers; a distributor's server caps broad searches.
     int searchLimit = 5000;
+    // Most words of one search text; more only slow the query down.
+    int searchWords = 12;
+    SessionStore::Lifetime sessionLifetime;
+    // Time for sessions and sign-in throttling; empty: the wall clock (tests move their own).
+    std::function<qint64()> clock;
 };
 
 struct MethodContext
 {
     Store &store;
     ServerSettings settings;
+    // Made by registerOrderServerMethods when not given.
+    std::shared_ptr<SessionStore> sessions;
+    std::shared_ptr<SignInThrottle> throttle;
 };

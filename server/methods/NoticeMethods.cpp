@@ -1,6 +1,7 @@
 // Notices: scrolling text, banner, tab badge counts, opening adverts and announcements.
 
 #include "BannerAnimation.h"
+#include "Caller.h"
 #include "Checks.h"
 #include "MethodAreas.h"
 #include "MethodContext.h"
@@ -67,8 +68,11 @@ void addNoticeMethods(MethodRegistry &registry, MethodContext &ctx)
     });
     registry.add(QStringLiteral("BalonGetir"), {inParam("bil", VT::Object)}, VT::ResultSet, [&ctx](ServerCall &c) {
         const TSonucBilgisi record = Checks::login(c, 0);
-        SqliteStatement q = ctx.store.db().prepare("SELECT " + badgeColumns().selectList());
-        q.bind(1, record.CARINO);
+        SqliteDb &db = ctx.store.db();
+        const Caller caller = Caller::of(db, c);
+        const int carino = caller.customerOrNone(db, record);
+        SqliteStatement q = db.prepare("SELECT " + badgeColumns().selectList());
+        q.bind(1, carino);
         c.setResultSet(badgeColumns().read(q));
     });
     registry.add(QStringLiteral("AcilisReklamAdet"), {}, VT::Int32, [&ctx](ServerCall &c) {

@@ -1,5 +1,6 @@
 // Delivery and cargo choices, sending the basket as an order, and the customer's orders.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "Dates.h"
 #include "MethodAreas.h"
@@ -64,18 +65,6 @@ void requireRow(SqliteDb &db, const char *sql, int id, const QString &message)
         Checks::fail(message);
 }
 
-// The name of the user giving the order; 0 gives no name.
-QString giverName(SqliteDb &db, int verenid)
-{
-    if (verenid == 0)
-        return {};
-    SqliteStatement u = db.cached("SELECT adi FROM kullanici WHERE sirano = ?");
-    u.bind(1, verenid);
-    if (!u.step())
-        Checks::fail(QStringLiteral("Kullanıcı bulunamadı (kullanıcı no %1)").arg(verenid));
-    return u.text(0);
-}
-
 void checkDelivery(SqliteDb &db, int teslim, int kargo, int company)
 {
     requireRow(db, "SELECT 1 FROM teslim WHERE id = ?", teslim, QStringLiteral("Teslim şekli bulunamadı (%1)").arg(teslim));
@@ -104,12 +93,14 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
     const int teslim = c.int32(2);
     const int kargo = c.int32(3);
     const QString note = c.text(4);
-    const int verenid = c.int32(5);
     const int company = c.int32(6);
     SqliteDb &db = ctx.store.db();
-    Checks::customer(db, carino);
+    const Caller caller = Caller::of(db, c);
+    caller.requireCustomer(db, carino);
     checkDelivery(db, teslim, kargo, company);
-    const QString giver = giverName(db, verenid);
+    // The giver is the session's user, whatever number the client sent.
+    const int verenid = caller.userId;
+    const QString giver = caller.name;
 
     Transaction tx(db);
     if (tickedLines(db, carino) == 0) {
@@ -143,6 +134,7 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
 
 void oncekiSiparisler2(MethodContext &ctx, ServerCall &c)
 {
+    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     SqliteStatement q = ctx.store.db().prepare(
         "SELECT " + previousOrderColumns().selectList()
         + " FROM siparis o JOIN cari c ON c.carino = o.carino JOIN teslim d ON d.id = o.teslimid"
@@ -156,6 +148,7 @@ void oncekiSiparisler2(MethodContext &ctx, ServerCall &c)
 
 void siparisAyrintisi(MethodContext &ctx, ServerCall &c)
 {
+    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     const ResultColumns &columns = OrderLineColumns::detail();
     SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                + " FROM siparis_satiri WHERE CARINO = ? AND IDNO = ? ORDER BY STOKHAR_NO");
@@ -165,6 +158,12 @@ void siparisAyrintisi(MethodContext &ctx, ServerCall &c)
 
 void siparisAytintisiDip(MethodContext &ctx, ServerCall &c)
 {
+    // Customer 0 asks by order number alone; the order's own customer is checked then.
+    const Caller caller = Caller::of(ctx.store.db(), c);
+    if (c.int32(0) != 0)
+        caller.requireCustomer(ctx.store.db(), c.int32(0));
+    else
+        caller.requireOwner(ctx.store.db(), "SELECT carino FROM siparis WHERE idno = ?", c.int32(1));
     SqliteStatement q = ctx.store.db().prepare(
         QByteArray("SELECT o.mesaj, ") + OrderLineColumns::stateText
         + ", o.veren, f.adi, o.bizimmesaj, d.adi, k.adi, o.saticinotu FROM siparis o"
@@ -189,6 +188,7 @@ void siparisAytintisiDip(MethodContext &ctx, ServerCall &c)
 
 void tumSiparislerVer(MethodContext &ctx, ServerCall &c)
 {
+    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     const ResultColumns &columns = OrderLineColumns::balance();
     SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                + " FROM siparis_satiri WHERE CARINO = ?1 AND (?2 = 0 OR STOKNO = ?2)"

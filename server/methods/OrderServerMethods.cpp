@@ -1,11 +1,45 @@
 #include "OrderServerMethods.h"
 
 #include "MethodAreas.h"
+#include "MethodContext.h"
 #include "MethodRegistry.h"
+#include "PasswordHash.h"
 #include "ServerCall.h"
+#include "SessionCheck.h"
+#include "SqliteDb.h"
+#include "Store.h"
+#include "Transaction.h"
+
+namespace {
+// Stores made before passwords were hashed keep them in plain text; they are hashed once.
+void hashPlainPasswords(SqliteDb &db)
+{
+    QList<std::pair<int, QString>> plain;
+    SqliteStatement q = db.prepare("SELECT sirano, sifre FROM kullanici WHERE sifre NOT LIKE '$argon2id$%'");
+    while (q.step())
+        plain.append({q.int32(0), q.text(1)});
+    if (plain.isEmpty())
+        return;
+    Transaction tx(db);
+    for (const auto &[user, password] : plain)
+        db.cached("UPDATE kullanici SET sifre = ? WHERE sirano = ?").bindAll(PasswordHash::hash(password), user).run();
+    tx.commit();
+}
+} // namespace
 
 void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context)
 {
+    if (!context.sessions)
+        context.sessions = std::make_shared<SessionStore>(context.settings.sessionLifetime);
+    if (!context.throttle)
+        context.throttle = std::make_shared<SignInThrottle>();
+    if (context.settings.clock) {
+        context.sessions->setClock(context.settings.clock);
+        context.throttle->setClock(context.settings.clock);
+    }
+    registry.setSessionGate(std::make_shared<SessionCheck>(*context.sessions));
+    hashPlainPasswords(context.store.db());
+
     // The framework's own test pair, kept for connection checks by hand.
     registry.add(QStringLiteral("EchoString"), {inParam("Value", ValueType::Text)}, ValueType::Text,
                  [](ServerCall &c) { c.setResult(Value::text(c.text(0))); });
@@ -16,6 +50,7 @@ void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context
                      c.setResult(Value::text(s));
                  });
 
+    addSignInMethods(registry, context);
     addAccountMethods(registry, context);
     addCustomerSelectionMethods(registry, context);
     addStockMethods(registry, context);

@@ -1,6 +1,7 @@
 // The account statement and the documents behind its rows: invoices, collections and
 // virtual-POS receipts.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "Formats.h"
 #include "MethodAreas.h"
@@ -111,6 +112,24 @@ const ResultColumns &collectionColumns()
     return columns;
 }
 
+// The owners of what the statement's rows point to, each selected for ?1 = its number.
+constexpr const char *invoiceOwner = "SELECT carino FROM fatura WHERE idno = ?";
+constexpr const char *collectionOwner = "SELECT carino FROM tahsilat WHERE idno = ?";
+constexpr const char *receiptOwner = "SELECT h.carino FROM sanalpos p JOIN tahsilat h ON h.idno = p.tahsilatidno WHERE p.sirano = ?";
+
+// Refuses a call whose customer (at `position`) the caller may not act for.
+void requireCustomerAt(MethodContext &ctx, const ServerCall &c, int position)
+{
+    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(position));
+}
+
+// Refuses a call whose document (number at position 0) belongs to a customer the caller may
+// not act for; an unknown number passes, and the method answers its own "nothing".
+void requireOwnerAt(MethodContext &ctx, const ServerCall &c, const char *ownerSql)
+{
+    Caller::of(ctx.store.db(), c).requireOwner(ctx.store.db(), ownerSql, c.int32(0));
+}
+
 void resultSet(MethodContext &ctx, ServerCall &c, const ResultColumns &columns, const QByteArray &from,
                const QList<int> &positions)
 {
@@ -151,10 +170,12 @@ QByteArray receipt(SqliteDb &db, int sirano)
 void addStatementMethods(MethodRegistry &registry, MethodContext &ctx)
 {
     registry.add(QStringLiteral("CariEkstreVer"), {inParam("carino", VT::Int32)}, VT::ResultSet, [&ctx](ServerCall &c) {
+        requireCustomerAt(ctx, c, 0);
         resultSet(ctx, c, statementColumns(), "FROM cari_ekstre WHERE CARINO = ? ORDER BY TARIH, SIRA, IDNO", {0});
     });
     registry.add(QStringLiteral("FaturaGetir"), {inParam("carino", VT::Int32), inParam("idnosu", VT::Int32)},
                  VT::ResultSet, [&ctx](ServerCall &c) {
+                     requireCustomerAt(ctx, c, 0);
                      resultSet(ctx, c, invoiceLineColumns(),
                                "FROM fatura f JOIN fatura_satiri l ON l.IDNO = f.idno JOIN stok s ON s.stokno = l.STOKNO"
                                " JOIN cari c ON c.carino = f.carino LEFT JOIN siparis o ON o.idno = f.siparisidno"
@@ -162,16 +183,24 @@ void addStatementMethods(MethodRegistry &registry, MethodContext &ctx)
                                {0, 1});
                  });
     registry.add(QStringLiteral("FaturaAltGetir"), {inParam("idnosu", VT::Int32)}, VT::ResultSet,
-                 [&ctx](ServerCall &c) { resultSet(ctx, c, invoiceTotalColumns(), "FROM fatura_toplami WHERE IDNO = ?", {0}); });
+                 [&ctx](ServerCall &c) {
+                     requireOwnerAt(ctx, c, invoiceOwner);
+                     resultSet(ctx, c, invoiceTotalColumns(), "FROM fatura_toplami WHERE IDNO = ?", {0});
+                 });
     registry.add(QStringLiteral("Tahsilat"), {inParam("idnosu", VT::Int32)}, VT::ResultSet,
-                 [&ctx](ServerCall &c) { resultSet(ctx, c, collectionColumns(), "FROM tahsilat h WHERE h.idno = ?", {0}); });
+                 [&ctx](ServerCall &c) {
+                     requireOwnerAt(ctx, c, collectionOwner);
+                     resultSet(ctx, c, collectionColumns(), "FROM tahsilat h WHERE h.idno = ?", {0});
+                 });
     registry.add(QStringLiteral("SanalposSiranoVer"), {inParam("idnosu", VT::Int32)}, VT::Int32, [&ctx](ServerCall &c) {
+        requireOwnerAt(ctx, c, collectionOwner);
         SqliteStatement q = ctx.store.db().cached("SELECT sirano FROM sanalpos WHERE tahsilatidno = ?");
         q.bind(1, c.int32(0));
         c.setResult(Value::int32(q.step() ? q.int32(0) : 0));
     });
     registry.add(QStringLiteral("SAnalPosPdfVer"), {inParam("sirano", VT::Int32), outParam("boy", VT::Int64)},
                  VT::Stream, [&ctx](ServerCall &c) {
+                     requireOwnerAt(ctx, c, receiptOwner);
                      const QByteArray pdf = receipt(ctx.store.db(), c.int32(0));
                      c.setOut(1, Value::int64(pdf.size()));
                      c.setStream(pdf);

@@ -1,5 +1,6 @@
 // Stock search, new and campaign products, stock pictures.
 
+#include "Caller.h"
 #include "Checks.h"
 #include "MethodAreas.h"
 #include "MethodContext.h"
@@ -99,11 +100,13 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 1);
     SqliteDb &db = ctx.store.db();
-    const double discount = customerDiscount(db, record.CARINO);
+    const Caller caller = Caller::of(db, c);
+    const int carino = caller.customerOrNone(db, record);
+    const double discount = customerDiscount(db, carino);
 
     QStringList indexed;
     QStringList shortWords;
-    for (const QString &word : SearchText::words(c.text(0)))
+    for (const QString &word : Checks::searchWords(c.text(0), ctx.settings.searchWords))
         (word.size() >= 3 ? indexed : shortWords).append(word);
 
     QByteArray filter = "1";
@@ -126,10 +129,19 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
     c.setResultSet(stockColumns().read(q));
 }
 
+// The customer's discount, for a customer the caller may act for (0: no customer, no discount).
+double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
+{
+    const Caller caller = Caller::of(db, c);
+    if (carino != 0)
+        caller.requireCustomer(db, carino);
+    return customerDiscount(db, carino);
+}
+
 void yenilerVer(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
-    const double discount = customerDiscount(db, c.int32(0));
+    const double discount = allowedDiscount(db, c, c.int32(0));
     SqliteStatement q = pricedQuery(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
     q.bind(1, discount);
     c.setResultSet(stockColumns().read(q));
@@ -138,7 +150,7 @@ void yenilerVer(MethodContext &ctx, ServerCall &c)
 void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
-    const double discount = customerDiscount(db, c.int32(0));
+    const double discount = allowedDiscount(db, c, c.int32(0));
     SqliteStatement q = pricedQuery(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
     q.bind(1, discount);
     c.setResultSet(campaignColumns().read(q));
@@ -147,6 +159,7 @@ void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 void resimVer5(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
+    Caller::of(db, c);
     SqliteStatement q = db.cached("SELECT resim, stokno, adi, marka, model, finishkod, anagrup FROM stok WHERE stokno = ?");
     q.bind(1, c.int32(0));
     if (!q.step())

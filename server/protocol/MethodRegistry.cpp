@@ -1,5 +1,7 @@
 #include "MethodRegistry.h"
 
+#include "SessionGate.h"
+
 #include <QStringList>
 
 void MethodRegistry::add(const QString &name, QList<ParamSpec> params, ValueType result,
@@ -18,6 +20,12 @@ const MethodSpec *MethodRegistry::find(const QString &commandText) const
         return nullptr;
     const auto it = m_methods.constFind(commandText.mid(int(qstrlen(classPrefix))));
     return it == m_methods.constEnd() ? nullptr : it->get();
+}
+
+void MethodRegistry::allowBeforeSignIn(const QString &name)
+{
+    if (const auto it = m_methods.constFind(name); it != m_methods.constEnd())
+        it->get()->beforeSignIn = true;
 }
 
 QStringList MethodRegistry::names() const

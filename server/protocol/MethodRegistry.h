@@ -11,12 +11,14 @@
 #include <memory>
 
 class ServerCall;
+class SessionGate;
 
 struct MethodSpec
 {
     QString name;
     QList<ParamSpec> params; // the return value, when there is one, is the last entry
     std::function<void(ServerCall &)> handler;
+    bool beforeSignIn = false; // callable on a connection without a session
 };
 
 // The methods a server offers, by name ("TServerMethods1." + name is the command text).
@@ -29,7 +31,13 @@ public:
     // Parameters as (name, type, direction); `result` Null means no return value.
     void add(const QString &name, QList<ParamSpec> params, ValueType result, std::function<void(ServerCall &)> handler);
     const MethodSpec *find(const QString &commandText) const;
+    // Marks a method as one that comes before sign-in, so a connection without a session may call it.
+    void allowBeforeSignIn(const QString &name);
     QStringList names() const;
+
+    // The check every call of a server on this registry passes; none: every call is served.
+    void setSessionGate(std::shared_ptr<SessionGate> gate) { m_gate = std::move(gate); }
+    SessionGate *sessionGate() const { return m_gate.get(); }
 
     // How often each method was prepared, so tests can see that a proxy prepares once.
     int prepareCount(const QString &name) const;
@@ -38,6 +46,7 @@ public:
 private:
     QHash<QString, std::shared_ptr<MethodSpec>> m_methods;
     mutable QHash<QString, std::shared_ptr<std::atomic<int>>> m_prepares;
+    std::shared_ptr<SessionGate> m_gate;
 };
 
 // Shorthands for parameter lists.

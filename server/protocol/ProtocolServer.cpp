@@ -3,11 +3,14 @@
 #include "ByteIo.h"
 #include "DSException.h"
 #include "MethodRegistry.h"
+#include "RequestLimits.h"
+#include "SessionGate.h"
 #include "ServerCall.h"
 #include "SocketChannel.h"
 #include "TlsContext.h"
 #include "WireCodec.h"
 
+#include <QDebug>
 #include <QHash>
 
 #include <arpa/inet.h>
@@ -39,7 +42,11 @@ bool valueFits(const Value &v, ValueType declared)
 class Session
 {
 public:
-    Session(const MethodRegistry &registry, SocketChannel &channel) : m_registry(registry), m_channel(channel) {}
+    Session(const MethodRegistry &registry, SocketChannel &channel, SessionGate *gate, const QString &address)
+        : m_registry(registry), m_channel(channel), m_gate(gate)
+    {
+        m_caller.address = address;
+    }
 
     void handshake()
     {
@@ -49,6 +56,9 @@ public:
         ByteReader r(hello.payload);
         const quint32 version = r.u32();
         r.text();
+        // A signed-in client presents its session secret after its name.
+        if (!r.atEnd())
+            m_caller.secret = r.text();
         if (version != protocolVersion)
             badRequest(QStringLiteral("Protocol version %1 is not supported").arg(version));
         QByteArray welcome;
@@ -82,6 +92,9 @@ private:
             sendError(QStringLiteral("EServerMethodError"), QStringLiteral("Server method %1 not found").arg(text));
             return;
         }
+        if (m_prepared.size() >= RequestLimits::maxPreparedHandles)
+            badRequest(QStringLiteral("Protocol error: more than %1 prepared commands on one connection")
+                           .arg(RequestLimits::maxPreparedHandles));
         m_registry.notePrepared(*method);
         const quint32 handle = quint32(m_prepared.size()) + 1;
         m_prepared.insert(handle, method);
@@ -111,13 +124,18 @@ private:
         QByteArray reply;
         try {
             checkArguments(*method, inputs);
+            if (m_gate)
+                m_gate->admit(m_caller, *method);
+            call.setCaller(m_caller);
             method->handler(call);
             reply = replyPayload(call);
         } catch (const DSException &e) {
             sendError(e.className(), e.message());
             return;
         } catch (const std::exception &e) {
-            sendError(QStringLiteral("Exception"), QString::fromUtf8(e.what()));
+            // Whatever else went wrong inside the server stays in its log.
+            qWarning().noquote() << method->name << "failed:" << e.what();
+            sendError(QStringLiteral("Exception"), QStringLiteral("Sunucu hatası: işlem tamamlanamadı."));
             return;
         }
         sendAnswer(call, reply);
@@ -136,7 +154,20 @@ private:
                 badRequest(QStringLiteral("Parameter %1 (%2) of %3 must be %4, not %5")
                                .arg(i)
                                .arg(p.name, method.name, valueTypeName(p.type), valueTypeName(inputs.at(i).type())));
+            checkSize(method, p, inputs.at(i));
         }
+    }
+
+    static void checkSize(const MethodSpec &method, const ParamSpec &p, const Value &v)
+    {
+        if (v.type() == ValueType::Text && v.toText().size() > RequestLimits::maxTextLength)
+            badRequest(QStringLiteral("%1 alanı çok uzun (%2 karakter; en çok %3)")
+                           .arg(p.name)
+                           .arg(v.toText().size())
+                           .arg(RequestLimits::maxTextLength)
+                       + QStringLiteral(" [%1]").arg(method.name));
+        if (v.type() == ValueType::Object && v.json().size() > RequestLimits::maxObjectBytes)
+            badRequest(QStringLiteral("%1 nesnesi çok büyük (%2 bayt) [%3]").arg(p.name).arg(v.json().size()).arg(method.name));
     }
 
     // The outputs and the return value; an answer no client would accept is a method error.
@@ -181,6 +212,8 @@ private:
 
     const MethodRegistry &m_registry;
     SocketChannel &m_channel;
+    SessionGate *m_gate;
+    CallerIdentity m_caller;
     QHash<quint32, const MethodSpec *> m_prepared;
 };
 
@@ -247,12 +280,15 @@ void ProtocolServer::serve(int fd)
         channel.setReadTimeout(30000);
         // Requests are small; a client never gets to make the server hold more than one frame.
         channel.setMessageLimit(WireLimits::maxRequestPayload);
+        const QString address = peerAddressOf(fd);
         // A failed handshake closes the channel, so nothing below reaches that peer.
         secure(channel);
-        Session session(m_registry, channel);
+        const ConnectionLimits::Slot slot = admitConnection(address, channel);
+        Session session(m_registry, channel, m_registry.sessionGate(), address);
         try {
-            session.handshake();
-            while (!m_stopping && channel.waitReadable(m_idleTimeoutMs)) {
+            if (slot)
+                session.handshake();
+            while (slot && !m_stopping && channel.waitReadable(m_idleTimeoutMs)) {
                 session.handle(channel.readFrame());
             }
         } catch (const DSException &e) {
@@ -268,6 +304,21 @@ void ProtocolServer::serve(int fd)
     ::close(fd);
     --m_active;
     m_sessionsDone.notify_all();
+}
+
+// A connection over the caps is told why and dropped before its greeting is read.
+ConnectionLimits::Slot ProtocolServer::admitConnection(const QString &address, SocketChannel &channel)
+{
+    QString refusal;
+    ConnectionLimits::Slot slot = m_limits->enter(address, refusal);
+    if (!slot) {
+        qWarning().noquote() << "Bağlantı reddedildi:" << address << refusal;
+        try {
+            channel.sendFrame(FrameType::Error, WireCodec::errorPayload(QStringLiteral("EBaglantiSiniri"), refusal));
+        } catch (const DSException &) {
+        }
+    }
+    return slot;
 }
 
 void ProtocolServer::secure(SocketChannel &channel) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectionLimits.h"
+
 #include <QString>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 class MethodRegistry;
 class SocketChannel;
 class TlsContext;
+class SessionGate;
 
 // Listens on TCP and serves each connection on a thread of its own: TLS, handshake, prepare,
 // execute, then the result's rows or stream chunks. A failing method answers an error frame
@@ -32,6 +35,8 @@ public:
     void stop();
 
     void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    // Set before listen().
+    void setConnectionLimits(int perAddress, int total) { m_limits = std::make_unique<ConnectionLimits>(perAddress, total); }
     int activeSessions() const { return m_active.load(); }
 
 private:
@@ -39,11 +44,13 @@ private:
     void serve(int fd);
     // The TLS handshake of a new connection; a peer that fails it finds the channel closed.
     void secure(SocketChannel &channel) const;
+    ConnectionLimits::Slot admitConnection(const QString &address, class SocketChannel &channel);
 
     const MethodRegistry &m_registry;
     std::shared_ptr<TlsContext> m_tls;
     int m_listenFd = -1;
     int m_idleTimeoutMs = 60000;
+    std::unique_ptr<ConnectionLimits> m_limits = std::make_unique<ConnectionLimits>(32, 512);
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_active{0};
     std::thread m_acceptThread;

@@ -2,6 +2,7 @@
 
 #include "DSException.h"
 #include "JsonObjectForm.h"
+#include "SessionGate.h"
 #include "Value.h"
 #include "WireCodec.h"
 
@@ -21,6 +22,9 @@ public:
     ServerCall(const MethodSpec &method, QList<Value> inputs);
 
     const MethodSpec &method() const { return m_method; }
+    // Who the connection speaks for (anonymous on a server without a session gate).
+    const CallerIdentity &caller() const { return m_caller; }
+    void setCaller(const CallerIdentity &caller) { m_caller = caller; }
     const Value &in(int position) const;
     QString text(int position) const { return in(position).toText(); }
     qint32 int32(int position) const { return in(position).toInt32(); }
@@ -53,6 +57,7 @@ private:
     int returnPosition() const;
 
     const MethodSpec &m_method;
+    CallerIdentity m_caller;
     QList<Value> m_inputs;
     QList<Value> m_answers;
     std::optional<RowBatchWriter> m_rows;

@@ -3,6 +3,8 @@
 #include "DSException.h"
 #include "SqlFunctions.h"
 
+#include <QDebug>
+
 #include <sqlite3.h>
 
 SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(writeLock)
@@ -37,7 +39,7 @@ void SqliteDb::exec(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw DSException(QStringLiteral("Veritabanı hatası: %1").arg(reason), QStringLiteral("EVeritabaniHatasi"));
+        failWithLog(reason, QString::fromUtf8(sql).simplified().left(80));
     }
 }
 
@@ -86,6 +88,13 @@ bool SqliteDb::inTransaction() const
 
 void SqliteDb::raise(const QString &context) const
 {
-    throw DSException(QStringLiteral("Veritabanı hatası: %1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), context),
-                      QStringLiteral("EVeritabaniHatasi"));
+    failWithLog(QString::fromUtf8(sqlite3_errmsg(m_db)), context);
+}
+
+// The details (the engine's text, a piece of the statement) go to the server's log only: the
+// error travels to clients, and SQL is nothing they should see.
+void SqliteDb::failWithLog(const QString &reason, const QString &context)
+{
+    qWarning().noquote() << "Veritabanı hatası:" << reason << "|" << context;
+    throw DSException(QStringLiteral("Veritabanı hatası: işlem tamamlanamadı."), QStringLiteral("EVeritabaniHatasi"));
 }

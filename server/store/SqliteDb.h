@@ -41,6 +41,7 @@ public:
     std::mutex *writeLock() const { return m_writeLock; }
 
     [[noreturn]] void raise(const QString &context) const;
+    [[noreturn]] static void failWithLog(const QString &reason, const QString &context);
 
 private:
     sqlite3 *m_db = nullptr;

@@ -475,7 +475,7 @@ private Q_SLOTS:
             });
         QTRY_VERIFY_WITH_TIMEOUT(geldi, 20000);
         QCOMPARE(firma, cariAdi);
-        auto bag = m_sunucu->connect();
+        auto bag = m_sunucu->connect(QStringLiteral("BAYI"));
         TServerMethods1Client vekil(*bag);
         QCOMPARE(bakiye, vekil.CariDurumVer(m_carino));
         resimKaydet(m_form.get(), QStringLiteral("sanal_pos.png"));

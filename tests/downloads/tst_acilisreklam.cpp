@@ -92,7 +92,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
-        m_bag = m_sunucu->connect();
+        m_bag = m_sunucu->connect(QStringLiteral("BAYI"));
         m_bag->close();
         m_bilgi = m_sunucu->login(QStringLiteral("BAYI"));
         m_sunucu->db().exec("CREATE TABLE reklam_yedek AS SELECT * FROM acilis_ekrani WHERE tur = 1");

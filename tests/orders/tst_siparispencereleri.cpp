@@ -5,8 +5,10 @@
 #include "ModaldaCalistir.h"
 #include "OrderServerMethods.h"
 #include "ProtocolServer.h"
+#include "tests/server/TestTls.h"
 #include "ServerCall.h"
 #include "ServerFixture.h"
+#include "TestTls.h"
 #include "SqliteDb.h"
 #include "tests/signin/ModalBekleyici.h"
 #include "tests/signin/TestOrtami.h"
@@ -123,6 +125,8 @@ public:
             });
         }
         m_sunucu = std::make_unique<ProtocolServer>(m_kayit);
+        m_sunucu->setTls(TestTls::server());
+        m_sunucu->setTls(TestTls::server());
         m_port = m_sunucu->listen(QStringLiteral("127.0.0.1"), 0);
     }
 
@@ -190,11 +194,13 @@ class TestSiparisPencereleri : public QObject
     qint64 sayi(const QString &sql) { return m_sunucu->db().scalarInt(sql.toUtf8()); }
     void calistir(const QString &sql) { m_sunucu->db().exec(sql.toUtf8().constData()); }
 
-    // A user's record working for the dealer's account (customer 1).
-    TSonucBilgisi kayit(const QString &kullanici) const
+    // A user's record, signed in on the windows' connection: representatives work for the
+    // dealer's account (customer 1), the others for their own.
+    TSonucBilgisi kayit(const QString &kullanici)
     {
-        TSonucBilgisi bilgi = m_sunucu->login(kullanici);
-        bilgi.CARINO = m_bayi.CARINO;
+        TSonucBilgisi bilgi = m_sunucu->signIn(m_bag, kullanici);
+        if (bilgi.MusteriTipi == 1 || bilgi.MusteriTipi == 2)
+            bilgi.CARINO = m_bayi.CARINO;
         return bilgi;
     }
 
@@ -235,12 +241,13 @@ private Q_SLOTS:
         m_kayitli = std::make_unique<KayitliSunucu>(m_sunucu->server().store());
         m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
         m_bag.setParam(QStringLiteral("Port"), QString::number(m_kayitli->port()));
-        m_bayi = m_sunucu->login(QStringLiteral("BAYI"));
+        m_bayi = m_sunucu->signIn(m_bag, QStringLiteral("BAYI"));
         QCOMPARE(m_bayi.MusteriTipi, 0);
     }
 
     void init()
     {
+        m_sunucu->signIn(m_bag, QStringLiteral("BAYI"));
         m_ortam->temizle();
         m_kayitli->cagrilar();
     }

@@ -4,13 +4,21 @@
 #include "DSException.h"
 #include "ServerChannel.h"
 
-RawSession::RawSession(quint16 port) : m_channel(openServerChannel(QStringLiteral("127.0.0.1"), port, 3000))
+QByteArray RawSession::helloPayload(const QString &session)
 {
     QByteArray hello;
     ByteWriter w(hello);
     w.u32(protocolVersion);
     w.text(QStringLiteral("raw"));
-    m_channel->sendFrame(FrameType::Hello, hello);
+    if (!session.isEmpty())
+        w.text(session);
+    return hello;
+}
+
+RawSession::RawSession(quint16 port, const QString &session)
+    : m_channel(openServerChannel(QStringLiteral("127.0.0.1"), port, 3000))
+{
+    m_channel->sendFrame(FrameType::Hello, helloPayload(session));
     if (m_channel->readFrame().type != FrameType::Welcome)
         throw DSException(QStringLiteral("no welcome"));
 }
@@ -52,14 +60,13 @@ QString RawSession::execute(quint32 handle, const QList<Value> &inputs)
     return {};
 }
 
-void RawSession::sendAndLeave(quint16 port, const QString &method, const QList<Value> &inputs, double share)
+void RawSession::sendAndLeave(quint16 port, const QString &session, const QString &method, const QList<Value> &inputs,
+                              double share)
 {
     const auto frame = [](FrameType type, const QByteArray &payload) {
         return encodeFrameHeader(type, quint32(payload.size())) + payload;
     };
-    QByteArray hello;
-    ByteWriter(hello).u32(protocolVersion);
-    ByteWriter(hello).text(QStringLiteral("raw"));
+    const QByteArray hello = helloPayload(session);
     QByteArray prepare;
     ByteWriter(prepare).text(QStringLiteral("TServerMethods1.") + method);
     const QByteArray execute = frame(FrameType::Execute, executePayload(1, inputs));

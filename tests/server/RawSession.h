@@ -14,7 +14,8 @@
 class RawSession
 {
 public:
-    explicit RawSession(quint16 port);
+    // `session`: the secret presented in the greeting (none: not signed in).
+    explicit RawSession(quint16 port, const QString &session = {});
 
     // Prepares a method and returns its handle.
     quint32 prepare(const QString &method);
@@ -26,8 +27,10 @@ public:
 
     // On a fresh connection: greeting, prepare and the given share of the execute frame, written
     // at once without reading an answer; then the connection is closed.
-    static void sendAndLeave(quint16 port, const QString &method, const QList<Value> &inputs, double share);
+    static void sendAndLeave(quint16 port, const QString &session, const QString &method, const QList<Value> &inputs,
+                             double share);
 
 private:
+    static QByteArray helloPayload(const QString &session);
     std::unique_ptr<SocketChannel> m_channel;
 };

@@ -1,13 +1,17 @@
 #include "ServerFixture.h"
 
 #include "DemoDataGenerator.h"
+#include "PasswordHash.h"
 #include "Store.h"
 #include "TestTls.h"
 
 ServerFixture::ServerFixture(int stockCount, int customerCount)
 {
     start();
-    DemoDataGenerator(m_server->store().db()).generate({stockCount, customerCount, 7});
+    DemoDataGenerator::Options options{stockCount, customerCount, 7};
+    options.credentials = credentials();
+    options.hashCost = PasswordHash::Cost::minimal(); // fixtures are made by the dozen
+    DemoDataGenerator(m_server->store().db()).generate(options);
 }
 
 ServerFixture::~ServerFixture() = default;
@@ -32,25 +36,74 @@ SqliteDb &ServerFixture::db()
 void ServerFixture::restart()
 {
     m_server.reset();
+    m_sessions.clear(); // sessions live in the server's memory
     start();
 }
 
-std::unique_ptr<DSConnection> ServerFixture::connect() const
+const QList<DemoUsers::Credential> &ServerFixture::credentials()
+{
+    static const QList<DemoUsers::Credential> list = [] {
+        QList<DemoUsers::Credential> l;
+        for (const auto &[user, password] : {std::pair("BAYI", "1234"), std::pair("TEMSILCI", "1111"),
+                                             std::pair("MUDUR", "2222"), std::pair("DEPO", "3333"),
+                                             std::pair("MUHASEBE", "4444"), std::pair("PASIF", "5555")})
+            l.append({QLatin1String(user), QLatin1String(password), workstation(QLatin1String(user))});
+        return l;
+    }();
+    return list;
+}
+
+QString ServerFixture::password(const QString &user)
+{
+    const DemoUsers::Credential *c = DemoUsers::find(credentials(), user);
+    return c ? c->password : QString();
+}
+
+std::unique_ptr<DSConnection> ServerFixture::connect(const QString &user) const
 {
     auto c = std::make_unique<DSConnection>();
     c->setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
     c->setParam(QStringLiteral("Port"), QString::number(m_server->port()));
     c->setTimeouts(3000, 30000);
+    if (!user.isEmpty())
+        c->setSessionSecret(session(user));
     c->open();
     return c;
+}
+
+TSonucBilgisi ServerFixture::signIn(DSConnection &connection, const QString &user) const
+{
+    connection.close();
+    connection.setSessionSecret({});
+    connection.open();
+    QString secret;
+    int result = -1;
+    int wait = 0;
+    TSonucBilgisi record;
+    {
+        TServerMethods1Client proxy(connection);
+        const TSonucBilgisi *answer = proxy.GirisYap(workstation(user), user, password(user), secret, result, wait);
+        if (!answer || result != TServerMethods1Client::GirisTamam)
+            qFatal("demo user %s cannot sign in (result %d)", qPrintable(user), result);
+        record = *answer;
+    }
+    connection.close();
+    connection.setSessionSecret(secret);
+    return record;
 }
 
 TSonucBilgisi ServerFixture::login(const QString &user) const
 {
     auto c = connect();
-    TServerMethods1Client proxy(*c);
-    const TSonucBilgisi *record = proxy.BuyukGetir(QStringLiteral("DEMO-") + user);
-    if (!record || !record->Varmi)
-        qFatal("demo user %s is not registered", qPrintable(user));
-    return *record;
+    return signIn(*c, user);
+}
+
+QString ServerFixture::session(const QString &user) const
+{
+    if (!m_sessions.contains(user)) {
+        auto c = connect();
+        signIn(*c, user);
+        m_sessions.insert(user, c->sessionSecret());
+    }
+    return m_sessions.value(user);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DSConnection.h"
+#include "DemoUsers.h"
 #include "OrderServer.h"
 #include "TServerMethods1Client.h"
 #include "identity/TSonucBilgisi.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,10 +30,22 @@ public:
     // Stops the server, closes the store and opens both again on the same file.
     void restart();
 
-    // An open connection to the order server.
-    std::unique_ptr<DSConnection> connect() const;
-    // The login record the server holds for a demo user's workstation ("DEMO-" + name).
+    // An open connection to the order server, signed in as a demo user (none: no session).
+    std::unique_ptr<DSConnection> connect(const QString &user = {}) const;
+    // Signs a demo user in (a session of its own) and returns the login record the server answers.
     TSonucBilgisi login(const QString &user) const;
+    // The session of a demo user, signed in once and kept (connect() uses it).
+    QString session(const QString &user) const;
+    // Signs a demo user in on `connection` (of this or another server on the same store) and
+    // gives the connection the session; returns the record. Fails the test run on a refusal.
+    TSonucBilgisi signIn(DSConnection &connection, const QString &user) const;
+
+    // The demo users' credentials in this store: the fixed test passwords of the window tests
+    // (BAYI 1234, TEMSILCI 1111, MUDUR 2222, DEPO 3333, MUHASEBE 4444, PASIF 5555) and the
+    // workstations "DEMO-" + name.
+    static const QList<DemoUsers::Credential> &credentials();
+    static QString password(const QString &user);
+    static QString workstation(const QString &user) { return QStringLiteral("DEMO-") + user; }
     static TServerMethods1Client::Bilgi copy(const TSonucBilgisi &record)
     {
         return std::make_unique<TSonucBilgisi>(record);
@@ -42,4 +56,5 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<OrderServer> m_server;
+    mutable QHash<QString, QString> m_sessions;
 };

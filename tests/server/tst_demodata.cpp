@@ -1,12 +1,15 @@
-// The demo generator: users of every type with their workstations, a consistent year of trade.
+// The demo generator: users of every type with their workstations and random credentials
+// stored as hashes, a consistent year of trade.
 
 #include "DSException.h"
 #include "DemoDataGenerator.h"
 #include "DemoUsers.h"
+#include "PasswordHash.h"
 #include "SqliteDb.h"
 #include "Store.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +19,7 @@ class TestDemoData : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<Store> m_store;
+    QList<DemoUsers::Credential> m_credentials;
 
     qint64 count(const char *sql) { return m_store->db().scalarInt(sql); }
 
@@ -25,7 +29,7 @@ private Q_SLOTS:
         m_store = std::make_unique<Store>(m_dir.filePath(QStringLiteral("demo.db")));
         DemoDataGenerator demo(m_store->db());
         QVERIFY(demo.isEmpty());
-        demo.generate({500, 6, 11});
+        m_credentials = demo.generate({500, 6, 11});
         QVERIFY(!demo.isEmpty());
     }
 
@@ -33,14 +37,37 @@ private Q_SLOTS:
     {
         QCOMPARE(count("SELECT COUNT(DISTINCT tip) FROM kullanici"), qint64(5));
         for (const DemoUsers::User &u : DemoUsers::all()) {
+            const DemoUsers::Credential *credential = DemoUsers::find(m_credentials, QLatin1String(u.name));
+            QVERIFY2(credential, u.name);
             SqliteStatement q = m_store->db().prepare("SELECT u.sifre, u.tip, u.aktif FROM istasyon i"
                                                       " JOIN kullanici u ON u.sirano = i.kullanici WHERE i.bilgisayarid = ?");
-            q.bind(1, QStringLiteral("DEMO-") + QLatin1String(u.name));
+            q.bind(1, credential->workstation);
             QVERIFY2(q.step(), u.name);
-            QCOMPARE(q.text(0), QLatin1String(u.password));
+            QVERIFY(q.text(0).startsWith(QLatin1String("$argon2id$")));
+            QVERIFY(PasswordHash::verify(q.text(0), credential->password));
+            QVERIFY(!PasswordHash::verify(q.text(0), credential->password.toLower()));
             QCOMPARE(q.int32(1), u.type);
             QCOMPARE(q.int32(2) != 0, u.active);
         }
+    }
+
+    // Nothing an outsider could guess: every password and workstation is long, random and
+    // different in another store.
+    void credentialsAreRandom()
+    {
+        const QList<DemoUsers::Credential> other = DemoUsers::randomCredentials();
+        QCOMPARE(other.size(), m_credentials.size());
+        QSet<QString> seen;
+        for (int i = 0; i < other.size(); ++i) {
+            QCOMPARE(other.at(i).user, m_credentials.at(i).user);
+            QVERIFY(other.at(i).password != m_credentials.at(i).password);
+            QVERIFY(other.at(i).workstation != m_credentials.at(i).workstation);
+            QCOMPARE(other.at(i).password.size(), 12);
+            QCOMPARE(other.at(i).password, other.at(i).password.toUpper()); // typable in the upper-case box
+            QVERIFY(other.at(i).workstation.size() >= 32);
+            seen << other.at(i).password << other.at(i).workstation;
+        }
+        QCOMPARE(seen.size(), other.size() * 2);
     }
 
     void workstationRegistration()

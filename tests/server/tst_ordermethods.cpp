@@ -85,7 +85,12 @@ class TestOrderMethods : public QObject
     TSonucBilgisi m_dealer;
     TSonucBilgisi m_rep;
 
-    std::unique_ptr<DSConnection> connect() const { return m_fixture->connect(); }
+    // The sales manager may act for every customer and set prices, so the value checks below
+    // run on his session; the dealer's own limits are checked on the dealer's.
+    std::unique_ptr<DSConnection> connect(const QString &user = QStringLiteral("MUDUR")) const
+    {
+        return m_fixture->connect(user);
+    }
     TServerMethods1Client::Bilgi dealer() const { return ServerFixture::copy(m_dealer); }
     qint64 count(const char *sql) { return m_fixture->db().scalarInt(sql); }
     int firstStock(const char *condition)
@@ -266,7 +271,7 @@ private Q_SLOTS:
         auto c = connect();
         TServerMethods1Client proxy(*c);
         QCOMPARE(m_dealer.ADI, QStringLiteral("BAYI"));
-        QCOMPARE(m_dealer.SIFRE, QStringLiteral("1234"));
+        QVERIFY(m_dealer.SIFRE.isEmpty()); // the password never travels back
         QCOMPARE(m_dealer.MusteriTipi, 0);
         QCOMPARE(m_dealer.AKTIF, 1);
         QCOMPARE(m_dealer.Version, 27);
@@ -274,19 +279,20 @@ private Q_SLOTS:
         QVERIFY(!m_dealer.CariAdi.isEmpty() && !m_dealer.SaticiAdi.isEmpty());
         QCOMPARE(m_rep.MusteriTipi, 2);
 
-        const TSonucBilgisi *unknown = proxy.BuyukGetir(QStringLiteral("BILINMEYEN-ISTASYON"));
-        QVERIFY(unknown);
-        QVERIFY(!unknown->Varmi);
-        QCOMPARE(unknown->Version, 27); // an unknown workstation is not sent to the update first
-        QCOMPARE(unknown->BILGISAYARID, QStringLiteral("BILINMEYEN-ISTASYON"));
-
-        const TMobilCariBilgisi *customer = proxy.MobilCariBilgisiGetir(0, QStringLiteral("DEMO-BAYI"));
-        QVERIFY(customer);
-        QCOMPARE(customer->CARINO, 1);
-        QCOMPARE(customer->CARIADI, m_dealer.CariAdi);
-        QCOMPARE(customer->KULLANICIADI, QStringLiteral("BAYI"));
-        QVERIFY(customer->SIFRE.isEmpty());
-        QVERIFY(!proxy.MobilCariBilgisiGetir(0, QStringLiteral("BILINMEYEN")));
+        {
+            auto dealerConnection = connect(QStringLiteral("BAYI"));
+            TServerMethods1Client own(*dealerConnection);
+            const TSonucBilgisi *self = own.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+            QVERIFY(self);
+            QCOMPARE(self->Sirano, m_dealer.Sirano);
+            QVERIFY(self->SIFRE.isEmpty());
+            const TMobilCariBilgisi *customer = own.MobilCariBilgisiGetir(0, QStringLiteral("DEMO-BAYI"));
+            QVERIFY(customer);
+            QCOMPARE(customer->CARINO, 1);
+            QCOMPARE(customer->CARIADI, m_dealer.CariAdi);
+            QCOMPARE(customer->KULLANICIADI, QStringLiteral("BAYI"));
+            QVERIFY(customer->SIFRE.isEmpty());
+        }
 
         // The balance text is the statement's debit minus credit, as a plain number.
         const MemTable statement = table(proxy.CariEkstreVer(1));
@@ -303,8 +309,25 @@ private Q_SLOTS:
             warned += !text.isEmpty();
         }
         QVERIFY(warned > 0);
-        proxy.CikisGonder(dealer());
-        QCOMPARE(count("SELECT COUNT(*) FROM oturum_olayi WHERE tur = 'cikis'"), qint64(1));
+    }
+
+    // The exit notice is logged and ends the session it came on: a later call on the same
+    // connection, or on a new one with the same secret, is refused.
+    void exitNoticeEndsTheSession()
+    {
+        auto c = m_fixture->connect();
+        const TSonucBilgisi record = m_fixture->signIn(*c, QStringLiteral("BAYI"));
+        c->open();
+        TServerMethods1Client proxy(*c);
+        table(proxy.SepetVer(1)); // served while the session lives
+        const qint64 before = count("SELECT COUNT(*) FROM oturum_olayi WHERE tur = 'cikis'");
+        proxy.CikisGonder(ServerFixture::copy(record));
+        QCOMPARE(count("SELECT COUNT(*) FROM oturum_olayi WHERE tur = 'cikis'"), before + 1);
+        QVERIFY_THROWS_EXCEPTION(DSException, proxy.SepetVer(1));
+        c->close();
+        c->open();
+        TServerMethods1Client again(*c);
+        QVERIFY_THROWS_EXCEPTION(DSException, again.SepetVer(1));
     }
 
     // Values land in the columns their parameter positions name; amounts are worked out by the server.
@@ -332,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(v("NETBIRIMFIYAT").toDouble(), 90.0);
         QCOMPARE(v("NETTUTAR").toDouble(), 270.0);
         QCOMPARE(v("VERGITUTARI").toDouble(), 54.0);
-        QCOMPARE(v("VEREN").toString(), QStringLiteral("BAYI"));
+        QCOMPARE(v("VEREN").toString(), QStringLiteral("MUDUR")); // the session's user, not the number sent
         QCOMPARE(v("SEC").toInt(), 1);
 
         const int line = v("SIRANO").toInt();
@@ -394,7 +417,7 @@ private Q_SLOTS:
         const TSiparisDipAyrinti *footer = proxy.SiparisAytintisiDip(0, order);
         QVERIFY(footer);
         QCOMPARE(footer->SizinMesaj, QStringLiteral("Acil gönderin"));
-        QCOMPARE(footer->Veren, QStringLiteral("BAYI"));
+        QCOMPARE(footer->Veren, QStringLiteral("MUDUR"));
         QCOMPARE(footer->KargoCinsi, QStringLiteral("Ambar"));
         QCOMPARE(footer->TeslimCinsi, QStringLiteral("Kargo ile Gönderilsin"));
         QVERIFY(!footer->Kargo.isEmpty());
@@ -438,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(openLine(key)->value("KALAN").toDouble(), 2.0);
         // Only a user of type 2 changes prices; the dealer's own record is refused.
         {
-            auto own = connect();
+            auto own = connect(QStringLiteral("BAYI"));
             TServerMethods1Client refused(*own);
             QVERIFY_THROWS_EXCEPTION(DSException,
                                      refused.BakiyeFiyatDegistir(dealer(), 0, basketLine, key, 5, 5, QString(), 1, 0));

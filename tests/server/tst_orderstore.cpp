@@ -8,6 +8,7 @@
 #include "StoreSchema.h"
 #include "Transaction.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,14 +68,18 @@ private Q_SLOTS:
             tx.commit();
         }
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM satici"), qint64(1));
-        // A constraint failure inside a transaction leaves nothing behind either.
+        // A constraint failure inside a transaction leaves nothing behind either. The error may
+        // reach a client: the engine's text and the statement go to the log only.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("UNIQUE.*INSERT INTO satici")));
         try {
             Transaction tx(db);
             db.exec("INSERT INTO satici (saticino, adi) VALUES (3, 'UC')");
             db.exec("INSERT INTO satici (saticino, adi) VALUES (2, 'IKINCI')");
             tx.commit();
         } catch (const DSException &e) {
-            QVERIFY(e.message().contains(QStringLiteral("UNIQUE")));
+            QCOMPARE(e.className(), QStringLiteral("EVeritabaniHatasi"));
+            QVERIFY(!e.message().contains(QStringLiteral("UNIQUE")));
+            QVERIFY(!e.message().contains(QStringLiteral("satici")));
         }
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM satici"), qint64(1));
     }

@@ -41,7 +41,7 @@ class TestServerRobustness : public QObject
     // Fills the dealer's basket with `lines` ticked lines.
     void fillBasket(int lines)
     {
-        auto c = m_fixture->connect();
+        auto c = m_fixture->connect(QStringLiteral("BAYI"));
         TServerMethods1Client proxy(*c);
         proxy.SepetHepsiniSil(ServerFixture::copy(m_dealer));
         for (int i = 0; i < lines; ++i)
@@ -79,7 +79,7 @@ private Q_SLOTS:
         }) << "Parameter 0 (carino) of SepetVer must be";
         QTest::newRow("unknown customer") << Call([](P &p, B b) {
             p.SepetEkle(ServerFixture::copy(b), 99999, 1, {}, {}, 1, 20, 10, 0, b.Sirano, 0);
-        }) << "Cari bulunamadı (cari no 99999)";
+        }) << "Bu işlem için yetkiniz yok (cari no 99999)";
         QTest::newRow("unknown stock") << Call([](P &p, B b) {
             p.SepetEkle(ServerFixture::copy(b), 1, 99999, {}, {}, 1, 20, 10, 0, b.Sirano, 0);
         }) << "Stok bulunamadı (stok no 99999)";
@@ -108,7 +108,16 @@ private Q_SLOTS:
             other.CARINO = 2;
             const int line = 1; // the first demo order belongs to customer 1
             p.BakiyeDuzenle(ServerFixture::copy(other), 0, 0, line, 1, 1, {});
-        }) << "Sipariş satırı bulunamadı";
+        }) << "Bu işlem için yetkiniz yok (cari no 2)";
+        QTest::newRow("quantity beyond any order") << Call([](P &p, B b) {
+            p.SepetEkle(ServerFixture::copy(b), 1, 1, {}, {}, 1e12, 20, 10, 0, b.Sirano, 0);
+        }) << "Miktar en çok 1000000 olabilir";
+        QTest::newRow("text longer than any field") << Call([](P &p, B b) {
+            p.SepetSatirSil(ServerFixture::copy(b), 1, QString(5000, QLatin1Char('x')));
+        }) << "aciklamam alanı çok uzun (5000 karakter; en çok 4000)";
+        QTest::newRow("search of too many words") << Call([](P &p, B b) {
+            p.StokAraKorven(QStringLiteral("a b c d e f g h i j k l m n"), ServerFixture::copy(b));
+        }) << "Arama metninde en çok 12 kelime olabilir";
         QTest::newRow("unknown report") << Call([](P &p, B) {
             qint64 size = 0;
             p.RaporGetir(9, 9, 1, 1, {}, QDate::currentDate(), QDate::currentDate(), size);
@@ -121,7 +130,7 @@ private Q_SLOTS:
         QFETCH(Call, call);
         QFETCH(QString, message);
         const QString before = storeState();
-        auto c = m_fixture->connect();
+        auto c = m_fixture->connect(QStringLiteral("BAYI"));
         TServerMethods1Client proxy(*c);
         try {
             call(proxy, m_dealer);
@@ -159,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QList<Value>, inputs);
         QFETCH(QString, message);
         const QString before = storeState();
-        RawSession session(m_fixture->server().port());
+        RawSession session(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
         const QString error = session.execute(session.prepare(method), inputs);
         QVERIFY2(!error.isEmpty(), "the call was accepted");
         if (!message.isEmpty())
@@ -174,13 +183,13 @@ private Q_SLOTS:
         fillBasket(3);
         const qint64 orders = count("SELECT COUNT(*) FROM siparis");
         // Greeting, prepare (handle 1) and half of the execute, then the connection closes.
-        RawSession::sendAndLeave(m_fixture->server().port(), QStringLiteral("SiparisKaydet"), orderArguments(), 0.5);
+        RawSession::sendAndLeave(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")), QStringLiteral("SiparisKaydet"), orderArguments(), 0.5);
         QTRY_COMPARE(m_fixture->server().activeSessions(), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), orders);
 
         {
             // The whole request, and gone before the answer.
-            RawSession session(m_fixture->server().port());
+            RawSession session(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
             const quint32 handle = session.prepare(QStringLiteral("SiparisKaydet"));
             session.channel().sendFrame(FrameType::Execute, RawSession::executePayload(handle, orderArguments()));
             session.channel().close();
@@ -204,7 +213,7 @@ private Q_SLOTS:
         for (int i = 0; i < clients; ++i)
             threads.emplace_back([&] {
                 try {
-                    auto c = m_fixture->connect();
+                    auto c = m_fixture->connect(QStringLiteral("BAYI"));
                     TServerMethods1Client proxy(*c);
                     if (proxy.SiparisKaydet(ServerFixture::copy(m_dealer), 1, 1, 1, {}, m_dealer.Sirano, 1))
                         ++stored;

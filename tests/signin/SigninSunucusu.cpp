@@ -168,17 +168,34 @@ void SigninSunucusu::yontemleriEkle()
         kaydet(std::move(cagri));
     };
 
-    m_registry.add(QStringLiteral("BuyukGetir"), {inParam("idsi", VT::Text)}, VT::Object, [this, not_](ServerCall &c) {
-        not_(c);
-        std::optional<TSonucBilgisi> kayit;
-        {
-            std::lock_guard kilit(m_mutex);
-            kayit = m_girisKaydi;
-        }
-        if (kayit)
-            kayit->BILGISAYARID = QStringLiteral("SUNUCUDAKI-ID");
-        c.setResultObject(kayit ? &*kayit : nullptr);
-    });
+    // Decides like the order server from the record it was given: its ADI and SIFRE are the
+    // stored name and password, and the answer carries no password.
+    m_registry.add(QStringLiteral("GirisYap"),
+                   {inParam("idsi", VT::Text), inParam("adi", VT::Text), inParam("sifre", VT::Text),
+                    outParam("oturum", VT::Text), outParam("durum", VT::Int32), outParam("bekle", VT::Int32)},
+                   VT::Object, [this, not_](ServerCall &c) {
+                       not_(c);
+                       std::optional<TSonucBilgisi> kayit;
+                       {
+                           std::lock_guard kilit(m_mutex);
+                           kayit = m_girisKaydi;
+                       }
+                       int durum = 0;
+                       if (kayit) {
+                           kayit->BILGISAYARID = QStringLiteral("SUNUCUDAKI-ID");
+                           if (!kayit->Varmi)
+                               durum = 1;
+                           else if (c.text(1) != kayit->ADI || c.text(2) != kayit->SIFRE)
+                               durum = 2;
+                           else if (kayit->AKTIF != 1)
+                               durum = 3;
+                           kayit->SIFRE.clear();
+                       }
+                       c.setOut(3, Value::text(durum == 0 && kayit ? QStringLiteral("TEST-OTURUMU") : QString()));
+                       c.setOut(4, Value::int32(durum));
+                       c.setOut(5, Value::int32(0));
+                       c.setResultObject(kayit ? &*kayit : nullptr);
+                   });
     m_registry.add(QStringLiteral("CariAra"), {inParam("bil", VT::Object), inParam("aranan", VT::Text)}, VT::ResultSet,
                    [not_](ServerCall &c) {
                        not_(c);

@@ -30,7 +30,7 @@ public:
 
     quint16 port() const { return m_port; }
 
-    // What BuyukGetir answers (nothing: a null object).
+    // The record GirisYap decides from and answers (nothing: a null object).
     void setGirisKaydi(std::optional<TSonucBilgisi> kayit);
     void setSepetSayisi(int sayi);
     void setTusSonuclari(const TTusSonuclari &sayilar);

@@ -213,9 +213,13 @@ private Q_SLOTS:
         QCOMPARE(publishedServerAddress(), QStringLiteral("127.0.0.1"));
         QCOMPARE(m_bag.param(QStringLiteral("HostName")), QStringLiteral("127.0.0.1"));
 
-        const QList<SigninSunucusu::Cagri> cagrilar = m_sunucu->cagrilar(QStringLiteral("BuyukGetir"));
+        // The typed name and password go to the server, which decides; the session it gives
+        // rides on the connection from now on.
+        const QList<SigninSunucusu::Cagri> cagrilar = m_sunucu->cagrilar(QStringLiteral("GirisYap"));
         QCOMPARE(cagrilar.size(), 1);
-        QCOMPARE(cagrilar.at(0).degerler.value(0).toString(), p->idsi());
+        QCOMPARE(cagrilar.at(0).degerler, (QVariantList{p->idsi(), QStringLiteral("BAYI1"), QStringLiteral("SIFRE1")}));
+        QCOMPARE(m_bag.sessionSecret(), QStringLiteral("TEST-OTURUMU"));
+        QVERIFY(m_bilgi.SIFRE.isEmpty());
 
         const GirisAyarlari ayar = AyarDosyasi(m_ortam->ayarDosyasi()).oku();
         QCOMPARE(ayar.isim, QStringLiteral("BAYI1"));
@@ -321,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(!p->mesgulGostergesi()->isVisible());
         QVERIFY(publishedServerAddress().isEmpty());
         QVERIFY(m_bag.param(QStringLiteral("HostName")).isEmpty());
-        QCOMPARE(m_sunucu->sayi(QStringLiteral("BuyukGetir")), 0);
+        QCOMPARE(m_sunucu->sayi(QStringLiteral("GirisYap")), 0);
     }
 
     // No record for the workstation: the error, with the host and public address already set.
@@ -490,7 +494,7 @@ private Q_SLOTS:
         p->Button1Click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->isVisible() && bitti(*p), Bekleme);
         QCOMPARE(p->result(), int(QDialog::Accepted));
-        QCOMPARE(m_sunucu->sayi(QStringLiteral("BuyukGetir")), 1);
+        QCOMPARE(m_sunucu->sayi(QStringLiteral("GirisYap")), 1);
         QCOMPARE(m_http->hits(QStringLiteral("/ip")), 2); // the look-up, then the record's own
     }
 

@@ -140,8 +140,8 @@ private Q_SLOTS:
     {
         // The server answers with the customer of the user this workstation belongs to.
         DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
-        TSonucBilgisi bilgi = m_sunucu->login(QStringLiteral("BAYI"));
         m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+        TSonucBilgisi bilgi = m_sunucu->signIn(m_bag, QStringLiteral("BAYI"));
         std::unique_ptr<Tkullanicikayit> p(Tkullanicikayit::Ac(nullptr, bilgi, m_bag));
         QVERIFY(platform::Task::waitForAll(Bekleme));
         QVERIFY(!p->adres1()->text().isEmpty());

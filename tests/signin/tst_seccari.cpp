@@ -301,7 +301,7 @@ private Q_SLOTS:
         DSConnection bag;
         bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
         bag.setParam(QStringLiteral("Port"), QString::number(referans.server().port()));
-        TSonucBilgisi bilgi = referans.login(kullanici);
+        TSonucBilgisi bilgi = referans.signIn(bag, kullanici);
         const int kendiCarisi = bilgi.CARINO;
 
         Tseccari p(nullptr);
