@@ -5,7 +5,6 @@
 #include "ModaldaCalistir.h"
 #include "OrderServerMethods.h"
 #include "ProtocolServer.h"
-#include "tests/server/TestTls.h"
 #include "ServerCall.h"
 #include "ServerFixture.h"
 #include "TestTls.h"
@@ -125,7 +124,6 @@ public:
             });
         }
         m_sunucu = std::make_unique<ProtocolServer>(m_kayit);
-        m_sunucu->setTls(TestTls::server());
         m_sunucu->setTls(TestTls::server());
         m_port = m_sunucu->listen(QStringLiteral("127.0.0.1"), 0);
     }
