@@ -5,6 +5,8 @@
 #include "Store.h"
 #include "TestTls.h"
 
+#include <QDateTime>
+
 ServerFixture::ServerFixture(int stockCount, int customerCount)
 {
     start();
@@ -22,6 +24,7 @@ void ServerFixture::start()
     config.databasePath = databasePath();
     config.port = 0;
     config.httpPort = 0;
+    config.settings.clock = [this] { return QDateTime::currentMSecsSinceEpoch() + m_clockOffset.load(); };
     config.tlsCertificate = TestTls::files().serverCertificate;
     config.tlsKey = TestTls::files().serverKey;
     m_server = std::make_unique<OrderServer>(config);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 class SqliteDb;
@@ -29,6 +30,8 @@ public:
 
     // Stops the server, closes the store and opens both again on the same file.
     void restart();
+    // Moves the server's clock for sessions and sign-in throttling forward.
+    void passTime(qint64 ms) { m_clockOffset += ms; }
 
     // An open connection to the order server, signed in as a demo user (none: no session).
     std::unique_ptr<DSConnection> connect(const QString &user = {}) const;
@@ -57,4 +60,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<OrderServer> m_server;
     mutable QHash<QString, QString> m_sessions;
+    std::atomic<qint64> m_clockOffset{0};
 };
