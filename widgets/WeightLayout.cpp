@@ -23,39 +23,12 @@ QList<int> weightedWidths(const QList<int> &weights, int availableWidth, int mar
 
 QList<int> weightedWidths(const QList<int> &weights, const QList<int> &minimums, int availableWidth, int margin)
 {
-    qint64 sum = 0;
-    for (int w : weights)
-        sum += w;
-    if (sum <= 0 || minimums.size() != weights.size())
-        return weightedWidths(weights, availableWidth, margin);
-    const auto atUnit = [&](qint64 unit) {
-        QList<int> widths;
-        widths.reserve(weights.size());
-        for (int i = 0; i < weights.size(); ++i)
-            widths.append(int(qMax<qint64>(minimums.at(i), weights.at(i) * unit)));
+    QList<int> widths = weightedWidths(weights, availableWidth, margin);
+    if (widths.isEmpty() || minimums.size() != weights.size())
         return widths;
-    };
-    const auto fits = [&](qint64 unit) {
-        qint64 total = 0;
-        for (int w : atUnit(unit))
-            total += w;
-        return total <= qint64(availableWidth) - margin;
-    };
-    const double quotient = double(availableWidth - margin) / double(sum);
-    const qint64 fullUnit = quotient > 0 ? qint64(std::trunc(quotient)) : 0;
-    if (fits(fullUnit) || !fits(0))
-        return atUnit(fits(0) ? fullUnit : 0);
-    // The widest U at which every column still fits: the total only grows with U.
-    qint64 low = 0;
-    qint64 high = fullUnit;
-    while (low < high) {
-        const qint64 middle = (low + high + 1) / 2;
-        if (fits(middle))
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return atUnit(low);
+    for (int i = 0; i < widths.size(); ++i)
+        widths[i] = qMax(widths.at(i), minimums.at(i));
+    return widths;
 }
 
 bool usesWeights(int referenceWidth, int threshold)

@@ -10,9 +10,9 @@ namespace WeightLayout {
 // the widths then stay as they are. U never goes below 0.
 QList<int> weightedWidths(const QList<int> &weights, int availableWidth, int margin);
 
-// The same rule where no column may be narrower than its minimum: a column raised to its
-// minimum takes its room from the others, whose U shrinks just enough for all to fit. When
-// the minimums alone do not fit, the minimums. Without a raised column, the plain rule.
+// The same rule where no column may be narrower than its minimum (its caption, its dates): a
+// column below its minimum is raised to it and the others keep the rule's widths, so a grid
+// whose captions need more than the rule gives scrolls sideways rather than clipping them.
 QList<int> weightedWidths(const QList<int> &weights, const QList<int> &minimums, int availableWidth, int margin);
 
 // A grid whose reference width (window, screen or grid width, per grid) is at or above the

@@ -211,9 +211,9 @@ void TstDataGrid::weightedWidthsWithMinimums_data()
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("no minimum bites: the plain rule") << QList<int>{1, 2, 3} << QList<int>{200, 0, 0} << 1300
                                                       << QList<int>{211, 422, 633};
-    // U = 100 would need 650 pixels; at U = 90 the raised column and the rest fit in 600.
-    QTest::newRow("a raised column, the others give way") << QList<int>{1, 1, 4} << QList<int>{150, 0, 0} << 630
-                                                          << QList<int>{150, 90, 360};
+    // U = 100: the raised column takes 50 pixels more than the rule, the others keep theirs.
+    QTest::newRow("a raised column, the others keep the rule") << QList<int>{1, 1, 4} << QList<int>{150, 0, 0} << 630
+                                                               << QList<int>{150, 100, 400};
     QTest::newRow("minimums wider than the grid") << QList<int>{1, 1} << QList<int>{500, 500} << 630
                                                   << QList<int>{500, 500};
 }
@@ -282,12 +282,8 @@ void TstDataGrid::columnsKeepTheirCaptionsAndDatesWhole()
     } else {
         grid.setWeightRule(0, 30);
         grid.applyWeights();
-        // The description gives up room so that everything still fits the grid.
-        int total = 0;
-        for (int c : grid.visibleColumns())
-            total += grid.header()->sectionSize(c);
-        QVERIFY(total <= grid.view()->width() - 30);
-        QVERIFY(grid.columnWidth(QStringLiteral("ADI")) < 12 * ((grid.view()->width() - 30) / 16));
+        // The description keeps the rule's width; the raised columns make the grid scroll.
+        QCOMPARE(grid.columnWidth(QStringLiteral("ADI")), 12 * ((grid.view()->width() - 30) / 16));
     }
     auto *view = qobject_cast<GridTableView *>(grid.view());
     const int dates = grid.columnIndex(QStringLiteral("VERILISTARIHI"));
