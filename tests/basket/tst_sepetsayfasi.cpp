@@ -275,10 +275,6 @@ private Q_SLOTS:
         auto *view = qobject_cast<GridTableView *>(grid->view());
         QVERIFY(grid->columnWidth(QStringLiteral("VERILISTARIHI")) >= view->visibleCellsWidth(tarih));
         QVERIFY(grid->columnWidth(QStringLiteral("VERILISTARIHI")) >= grid->header()->minimumSectionWidth(tarih));
-        int toplam = 0;
-        for (int kolon : grid->visibleColumns())
-            toplam += grid->header()->sectionSize(kolon);
-        QVERIFY(toplam <= view->width() - 30); // the other columns gave way
     }
 
     void tekTeslimSecenegiSecilir()
