@@ -58,8 +58,9 @@ struct ClientResult
 class LoadClient
 {
 public:
-    LoadClient(quint16 port, const TSonucBilgisi &login, int customer, int stockCount, quint32 seed)
-        : m_port(port), m_login(login), m_random(seed), m_stockCount(stockCount)
+    LoadClient(quint16 port, const TSonucBilgisi &login, const QString &session, int customer, int stockCount,
+               quint32 seed)
+        : m_port(port), m_login(login), m_session(session), m_random(seed), m_stockCount(stockCount)
     {
         m_login.CARINO = customer;
     }
@@ -91,6 +92,7 @@ private:
             connection.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
             connection.setParam(QStringLiteral("Port"), QString::number(m_port));
             connection.setTimeouts(5000, 60000);
+            connection.setSessionSecret(m_session);
             connection.open();
             {
                 TServerMethods1Client proxy(connection);
@@ -168,6 +170,7 @@ private:
 
     quint16 m_port;
     TSonucBilgisi m_login;
+    QString m_session;
     std::mt19937 m_random;
     int m_stockCount;
     int m_openLines = 0;
@@ -210,14 +213,27 @@ int main(int argc, char *argv[])
     config.port = 0;
     config.web = false;
     config.tlsFolder = dir.filePath(QStringLiteral("tls"));
+    // Every simulated dealer comes from loopback here (and a closed connection takes a moment to
+    // leave the count); in the field each has an address of its own.
+    config.connectionsPerAddress = std::max(32, clients * 4);
     try {
         OrderServer server(config);
         SqliteDb &db = server.store().db();
         DemoDataGenerator demo(db);
-        if (demo.isEmpty()) {
+        if (!demo.isEmpty()) {
+            // The demo users' passwords are made with the data and not kept in it.
+            std::fprintf(stderr, "bench_load needs a database it creates itself; %s is not empty\n",
+                         qPrintable(config.databasePath));
+            return 2;
+        }
+        QList<DemoUsers::Credential> credentials;
+        {
             QElapsedTimer timer;
             timer.start();
-            demo.generate({stockCount, std::max(60, clients), 27});
+            DemoDataGenerator::Options options;
+            options.stockCount = stockCount;
+            options.customerCount = std::max(60, clients);
+            credentials = demo.generate(options);
             std::printf("demo data: %d stock items, %d customers in %.1f s\n", stockCount, std::max(60, clients),
                         timer.elapsed() / 1000.0);
         }
@@ -227,13 +243,25 @@ int main(int argc, char *argv[])
         // The clients trust the authority the server made for itself, as the demo's clients do.
         qputenv("PARVELA_SERVER_CA", QFile::encodeName(server.caCertificate()));
 
+        // The clients act for one customer each, as the manager may for every customer.
+        const DemoUsers::Credential *manager = DemoUsers::find(credentials, QStringLiteral("MUDUR"));
         TSonucBilgisi login;
+        QString session;
         {
             DSConnection c;
             c.setParam(QStringLiteral("Port"), QString::number(server.port()));
             c.open();
             TServerMethods1Client proxy(c);
-            login = *proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+            int result = -1;
+            int wait = 0;
+            const TSonucBilgisi *answer =
+                manager ? proxy.GirisYap(manager->workstation, manager->user, manager->password, session, result, wait)
+                        : nullptr;
+            if (!answer || result != TServerMethods1Client::GirisTamam) {
+                std::fprintf(stderr, "the manager cannot sign in (result %d)\n", result);
+                return 2;
+            }
+            login = *answer;
         }
 
         std::vector<ClientResult> results(size_t(clients), ClientResult{});
@@ -241,7 +269,8 @@ int main(int argc, char *argv[])
         const auto start = Clock::now();
         for (int i = 0; i < clients; ++i)
             threads.emplace_back([&, i] {
-                results[size_t(i)] = LoadClient(server.port(), login, i + 1, stockItems, seed + quint32(i)).run(calls);
+                results[size_t(i)] =
+                    LoadClient(server.port(), login, session, i + 1, stockItems, seed + quint32(i)).run(calls);
             });
         for (auto &t : threads)
             t.join();

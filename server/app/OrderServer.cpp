@@ -31,6 +31,7 @@ QString OrderServer::publishedAddress() const
 void OrderServer::start()
 {
     m_protocol = std::make_unique<ProtocolServer>(m_registry);
+    m_protocol->setConnectionLimits(m_config.connectionsPerAddress, m_config.connectionsTotal);
     secureProtocolPort();
     m_port = m_protocol->listen(m_config.listenAddress, m_config.port);
     if (!m_config.web)

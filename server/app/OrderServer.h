@@ -33,6 +33,9 @@ public:
         QString tlsFolder;
         // Plain TCP instead of TLS, for a loopback listen address only.
         bool plain = false;
+        // Connections open at once from one address and in all; more are refused.
+        int connectionsPerAddress = 32;
+        int connectionsTotal = 512;
         ServerSettings settings;
     };
 
