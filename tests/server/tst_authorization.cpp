@@ -297,7 +297,7 @@ private Q_SLOTS:
     // No answer carries a password or its hash.
     void noPasswordsInAnswers()
     {
-        for (const QString user : {QStringLiteral("BAYI"), QStringLiteral("MUDUR")}) {
+        for (const QString &user : {QStringLiteral("BAYI"), QStringLiteral("MUDUR")}) {
             auto c = m_fixture->connect();
             const TSonucBilgisi record = m_fixture->signIn(*c, user);
             QVERIFY(record.SIFRE.isEmpty());
