@@ -1,3 +1,4 @@
+#include "AnaPencereGirisi.h"
 #include "AramaKutusu.h"
 #include "ProgramBaslangici.h"
 #include "ServerFixture.h"
@@ -79,33 +80,6 @@ class TestAcilisReklami : public QObject
 
     std::unique_ptr<ServerFixture> m_sunucu;
 
-    // Signs in through the real login window and returns once the start-up task (and with it
-    // the opening advert) has ended.
-    std::unique_ptr<TForm1> girisYap(const QString &kullanici, const QString &sifre)
-    {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), kullanici);
-        auto form = std::make_unique<TForm1>();
-        QTimer doldur;
-        doldur.setInterval(50);
-        connect(&doldur, &QTimer::timeout, this, [&] {
-            auto *giris = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
-            if (!giris || giris->girisSuruyor() || !giris->Button1()->isEnabled())
-                return;
-            giris->adi()->setText(kullanici);
-            giris->sifre()->setText(sifre);
-            QTest::mouseClick(giris->Button1(), Qt::LeftButton);
-        });
-        doldur.start();
-        form->FormCreate();
-        doldur.stop();
-        if (!form->baslangicBitti()) {
-            QSignalSpy bitti(form.get(), &TForm1::baslangicTamamlandi);
-            if (!bitti.wait(60000))
-                qWarning("start-up task did not end");
-        }
-        return form;
-    }
-
     void reklamBirak(int adet)
     {
         SqliteStatement q = m_sunucu->db().prepare(
@@ -129,11 +103,7 @@ private Q_SLOTS:
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(300, 6);
         m_sunucu->db().exec("CREATE TABLE reklam_yedek AS SELECT * FROM acilis_ekrani WHERE tur = 1");
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
+        istemciyiSunucuyaYonelt(*m_sunucu);
     }
 
     void cleanup()
@@ -157,7 +127,7 @@ private Q_SLOTS:
         reklamBirak(adet);
         TestOrtami ortam;
         ReklamIzleyici izleyici([](Tacilisreklam &v) { QTest::keyClick(v.windowHandle(), Qt::Key_Escape); });
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         QVERIFY(form->baslangicBitti());
         QCOMPARE(form->acilisAdet(), adet);
         QCOMPARE(izleyici.gorulen(), gosterim);
@@ -198,7 +168,7 @@ private Q_SLOTS:
             }
             QTest::mouseClick(v.cxImage1(), Qt::LeftButton);
         });
-        auto form = girisYap(kullanici, sifre);
+        auto form = anaPencereyeGir(*m_sunucu, kullanici, sifre);
         QCOMPARE(izleyici.gorulen(), 1);
         QVERIFY(form->findChildren<Tacilisreklam *>().isEmpty());
         QCOMPARE(form->sekmeler()->currentIndex(), sekme);

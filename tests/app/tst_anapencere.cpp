@@ -1,3 +1,4 @@
+#include "AnaPencereGirisi.h"
 #include "ModaldaCalistir.h"
 #include "AramaKutusu.h"
 #include "ServerFixture.h"
@@ -63,32 +64,6 @@ class TestAnaPencere : public QObject
 
     std::unique_ptr<ServerFixture> m_sunucu;
 
-    // Signs in as `kullanici` (registered for this workstation) and waits for the start-up task.
-    std::unique_ptr<TForm1> girisYap(const QString &kullanici, const QString &sifre)
-    {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), kullanici);
-        auto form = std::make_unique<TForm1>();
-        QTimer doldur;
-        doldur.setInterval(50);
-        connect(&doldur, &QTimer::timeout, this, [&] {
-            auto *giris = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
-            if (!giris || giris->girisSuruyor() || !giris->Button1()->isEnabled())
-                return;
-            giris->adi()->setText(kullanici);
-            giris->sifre()->setText(sifre);
-            QTest::mouseClick(giris->Button1(), Qt::LeftButton);
-        });
-        doldur.start();
-        form->FormCreate();
-        doldur.stop();
-        if (!form->baslangicBitti()) {
-            QSignalSpy bitti(form.get(), &TForm1::baslangicTamamlandi);
-            if (!bitti.wait(30000))
-                qWarning("start-up task did not end");
-        }
-        return form;
-    }
-
     static void resimKaydet(QWidget *w, const QString &ad)
     {
         const QString klasor = qEnvironmentVariable("PARVELA_TEST_BUILD_DIR") + QStringLiteral("/screenshots");
@@ -103,17 +78,13 @@ private Q_SLOTS:
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
         m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
+        istemciyiSunucuyaYonelt(*m_sunucu);
     }
 
     void bayiGirisiBasligiVeRozetleriDoldurur()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         QVERIFY(ortam.cikislar.isEmpty());
         QVERIFY(form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Parvela Online Sipariş Programı"));
@@ -144,7 +115,7 @@ private Q_SLOTS:
     void birSiparisinYolu()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         StokSayfasi *stok = form->stokSayfasi();
         QSignalSpy bitti(stok, &StokSayfasi::aramaBitti);
         stok->araedit()->setText(QStringLiteral("FREN"));
@@ -204,7 +175,7 @@ private Q_SLOTS:
     void tip4KampanyaGormez()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("MUHASEBE"), QStringLiteral("4444"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("MUHASEBE"), QStringLiteral("4444"));
         QVERIFY(!form->sekmeler()->isTabVisible(TForm1::KampanyaliStoklar));
 
         // The announcements' "#KAMPANYA#" jump leaves the hidden campaign tab hidden.
@@ -233,7 +204,7 @@ private Q_SLOTS:
     void cikistaHayirPencereyiAcikBirakir()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("DEPO"), QStringLiteral("3333"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("DEPO"), QStringLiteral("3333"));
         QStringList sorular;
         MesajYanitlayiciKapsami hayir([&](int, const QString &metin, int, int) {
             sorular.append(metin);
@@ -248,7 +219,7 @@ private Q_SLOTS:
     void cikistaEvetCikisBildiririVeBiter()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("DEPO"), QStringLiteral("3333"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("DEPO"), QStringLiteral("3333"));
         QVERIFY(form->close());
         QTRY_COMPARE_WITH_TIMEOUT(ortam.cikislar, QList<int>{0}, 15000);
     }

@@ -1,3 +1,4 @@
+#include "AnaPencereGirisi.h"
 #include "AramaKutusu.h"
 #include "ModaldaCalistir.h"
 #include "ProgramBaslangici.h"
@@ -85,31 +86,6 @@ class TestErisilebilirlik : public QObject
 
     std::unique_ptr<ServerFixture> m_sunucu;
 
-    std::unique_ptr<TForm1> girisYap(const QString &kullanici, const QString &sifre)
-    {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), kullanici);
-        auto form = std::make_unique<TForm1>();
-        QTimer doldur;
-        doldur.setInterval(50);
-        connect(&doldur, &QTimer::timeout, this, [&] {
-            auto *giris = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
-            if (!giris || giris->girisSuruyor() || !giris->Button1()->isEnabled())
-                return;
-            giris->adi()->setText(kullanici);
-            giris->sifre()->setText(sifre);
-            QTest::mouseClick(giris->Button1(), Qt::LeftButton);
-        });
-        doldur.start();
-        form->FormCreate();
-        doldur.stop();
-        if (!form->baslangicBitti()) {
-            QSignalSpy bitti(form.get(), &TForm1::baslangicTamamlandi);
-            if (!bitti.wait(30000))
-                qWarning("start-up task did not end");
-        }
-        return form;
-    }
-
     static void resimKaydet(QWidget *w, const QString &ad)
     {
         const QString klasor = qEnvironmentVariable("PARVELA_TEST_BUILD_DIR") + QStringLiteral("/screenshots");
@@ -132,11 +108,7 @@ private Q_SLOTS:
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
         m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
+        istemciyiSunucuyaYonelt(*m_sunucu);
     }
 
     // The header's user, firm and representative are heard as values, each labelled by its
@@ -144,7 +116,7 @@ private Q_SLOTS:
     void baslikDegerleriOkunur()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         const QList<QLabel *> degerler{form->kullaniciEtiketi(), form->cariEtiketi(), form->saticiEtiketi()};
         const QStringList basliklar{QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "), QStringLiteral("Temsilci: ")};
         for (int i = 0; i < degerler.size(); ++i) {
@@ -167,7 +139,7 @@ private Q_SLOTS:
     void stokListesiGorunenKolonlariSunar()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         form->resize(1400, 900);
         StokSayfasi *stok = form->stokSayfasi();
         QVERIFY(ara(*stok, QStringLiteral("FREN")));
@@ -199,7 +171,7 @@ private Q_SLOTS:
     void siparisTutariDuyulur()
     {
         TestOrtami ortam;
-        auto form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        auto form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
         StokSayfasi *stok = form->stokSayfasi();
         QVERIFY(ara(*stok, QStringLiteral("FREN")));
         modaldaCalistir<Tstokayarinti>([](Tstokayarinti &d) {

@@ -1,3 +1,4 @@
+#include "AnaPencereGirisi.h"
 #include "../signin/TestOrtami.h"
 #include "ModaldaCalistir.h"
 #include "AramaKutusu.h"
@@ -102,32 +103,6 @@ class TestHesapSekmeleri : public QObject
     Acilanlar m_acilanlar;
     int m_carino = 0;
 
-    std::unique_ptr<TForm1> girisYap(const QString &kullanici, const QString &sifre)
-    {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), kullanici);
-        auto form = std::make_unique<TForm1>();
-        QTimer doldur;
-        doldur.setInterval(50);
-        connect(&doldur, &QTimer::timeout, this, [&] {
-            auto *giris = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
-            if (!giris || giris->girisSuruyor() || !giris->Button1()->isEnabled())
-                return;
-            giris->adi()->setText(kullanici);
-            giris->sifre()->setText(sifre);
-            QTest::mouseClick(giris->Button1(), Qt::LeftButton);
-        });
-        doldur.start();
-        form->FormCreate();
-        doldur.stop();
-        if (!form->baslangicBitti()) {
-            QSignalSpy bitti(form.get(), &TForm1::baslangicTamamlandi);
-            if (!bitti.wait(30000))
-                qWarning("start-up task did not end");
-        }
-        form->resize(1400, 900);
-        return form;
-    }
-
     // Shows a list tab and waits until its grid shows the table again.
     void sekmeyiAcVeBekle(int sekme, HesapListesiSayfasi *sayfa)
     {
@@ -155,12 +130,8 @@ private Q_SLOTS:
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
         m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_WEB_SITE", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
+        istemciyiSunucuyaYonelt(*m_sunucu);
+        qputenv("PARVELA_WEB_SITE", QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort()).toUtf8());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_acilanlar, "ac");
 
         m_carino = m_sunucu->login(QStringLiteral("BAYI")).CARINO;
@@ -171,7 +142,8 @@ private Q_SLOTS:
         ad.step();
 
         m_ortam = std::make_unique<TestOrtami>();
-        m_form = girisYap(QStringLiteral("BAYI"), QStringLiteral("1234"));
+        m_form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), QStringLiteral("1234"));
+        m_form->resize(1400, 900);
         QVERIFY(m_form->isVisible());
     }
 

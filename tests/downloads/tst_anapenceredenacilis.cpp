@@ -1,3 +1,4 @@
+#include "AnaPencereGirisi.h"
 #include "../signin/TestOrtami.h"
 #include "DemoDataGenerator.h"
 #include "ModaldaCalistir.h"
@@ -49,25 +50,8 @@ class TestAnaPenceredenAcilis : public QObject
 
     void girisYap()
     {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
-        m_form = std::make_unique<TForm1>();
-        QTimer doldur;
-        doldur.setInterval(50);
-        connect(&doldur, &QTimer::timeout, this, [&] {
-            auto *giris = qobject_cast<Tgirisform *>(QApplication::activeModalWidget());
-            if (!giris || giris->girisSuruyor() || !giris->Button1()->isEnabled())
-                return;
-            giris->adi()->setText(QStringLiteral("BAYI"));
-            giris->sifre()->setText(ServerFixture::password(QStringLiteral("BAYI")));
-            QTest::mouseClick(giris->Button1(), Qt::LeftButton);
-        });
-        doldur.start();
-        m_form->FormCreate();
-        doldur.stop();
-        if (!m_form->baslangicBitti()) {
-            QSignalSpy bitti(m_form.get(), &TForm1::baslangicTamamlandi);
-            QVERIFY(bitti.wait(30000));
-        }
+        m_form = anaPencereyeGir(*m_sunucu, QStringLiteral("BAYI"), ServerFixture::password(QStringLiteral("BAYI")));
+        QVERIFY(m_form->baslangicBitti());
     }
 
     QAction *menuOgesi(const QString &metin) const
@@ -86,11 +70,7 @@ private Q_SLOTS:
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
         m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
+        istemciyiSunucuyaYonelt(*m_sunucu);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_acilanlar, "ac");
         m_ortam = std::make_unique<TestOrtami>();
         girisYap();
