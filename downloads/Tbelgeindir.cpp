@@ -30,7 +30,7 @@ void Tbelgeindir::Goster(QWidget *owner, const DSConnection &bagc, const TSonucB
 }
 
 Tbelgeindir::Tbelgeindir(QWidget *owner, int y, const QString &badi, const TSonucBilgisi &s)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : EtkinlesenPencere(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_Siranosu(y)
     , m_s(s)
 {
@@ -84,21 +84,6 @@ Tbelgeindir::~Tbelgeindir()
 void Tbelgeindir::setBag(std::unique_ptr<DSConnection> bag)
 {
     m_bag = std::move(bag);
-}
-
-void Tbelgeindir::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Some window systems never report activation for a window that is not focused; the first
-    // show counts as the first activation.
-    FormActivate();
-}
-
-void Tbelgeindir::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }
 
 void Tbelgeindir::FormActivate()

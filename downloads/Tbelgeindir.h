@@ -3,7 +3,7 @@
 #include "identity/TSonucBilgisi.h"
 #include "platform/Task.h"
 
-#include <QDialog>
+#include "EtkinlesenPencere.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ struct BelgeIndirmeSonucu;
 // first activated, saved on the desktop under the server's name and opened with the program
 // the desktop associates with it, after which the window closes. A failure stays on screen
 // with "Kapat".
-class Tbelgeindir : public QDialog
+class Tbelgeindir : public EtkinlesenPencere
 {
     Q_OBJECT
 public:
@@ -46,13 +46,11 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void FormActivate() override;
 
 private:
     Tbelgeindir(QWidget *owner, int y, const QString &badi, const TSonucBilgisi &s);
 
-    void FormActivate();
     void Indir();
     void ilerlemeGoster(qint64 alinan, qint64 boy);
     void indirmeBitti(const BelgeIndirmeSonucu &sonuc);

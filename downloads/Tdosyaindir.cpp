@@ -28,7 +28,7 @@ Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
 }
 
 Tdosyaindir::Tdosyaindir(QWidget *owner, int y)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint)
+    : EtkinlesenPencere(owner, Qt::Tool | Qt::WindowTitleHint)
     , m_http(new platform::Http(this))
 {
     setWindowTitle(QStringLiteral("Dosya İndir"));
@@ -91,21 +91,6 @@ QUrl Tdosyaindir::kurulumAdresi()
 QString Tdosyaindir::hedefDosya() const
 {
     return BelgelerKlasoru() + QStringLiteral("/ParvelaSetup.exe");
-}
-
-void Tdosyaindir::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Some window systems never report activation for a window that is not focused; the first
-    // show counts as the first activation.
-    FormActivate();
-}
-
-void Tdosyaindir::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
 }
 
 void Tdosyaindir::FormActivate()

@@ -2,7 +2,7 @@
 
 #include "platform/HttpTypes.h"
 
-#include <QDialog>
+#include "EtkinlesenPencere.h"
 
 class QLabel;
 class QProgressBar;
@@ -15,7 +15,7 @@ class Http;
 // the documents folder, starts it silently and ends the program so the installer can replace it.
 // There is no way to skip it; the window only gives control back when the installer could not
 // be saved (or when a test intercepts the process end).
-class Tdosyaindir : public QDialog
+class Tdosyaindir : public EtkinlesenPencere
 {
     Q_OBJECT
 public:
@@ -36,13 +36,11 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void FormActivate() override;
 
 private:
     Tdosyaindir(QWidget *owner, int y);
 
-    void FormActivate();
     void Indir();
     void NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount);
     void NetHTTPClient1RequestError(const QString &AError);
