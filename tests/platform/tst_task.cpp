@@ -46,8 +46,8 @@ private Q_SLOTS:
         QVERIFY(platform::Task::waitForAll(5000));
         QVERIFY(handle.isFinished());
         QCOMPARE(steps, (QStringList{"body", "completion"}));
-        QVERIFY(bodyThread != qApp->thread());
-        QCOMPARE(completionThread, qApp->thread());
+        QVERIFY(bodyThread != QCoreApplication::instance()->thread());
+        QCOMPARE(completionThread, QCoreApplication::instance()->thread());
         QCOMPARE(platform::Task::activeCount(), 0);
     }
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
             }
         });
         QVERIFY(platform::Task::waitForAll(5000));
-        QCOMPARE(ranOn, qApp->thread());
+        QCOMPARE(ranOn, QCoreApplication::instance()->thread());
         QCOMPARE(answer, 42);
         QCOMPARE(error, QStringLiteral("ui tarafinda hata"));
         QVERIFY(m_reported.isEmpty());
