@@ -1,6 +1,7 @@
 #include "identity/BaglantiKontrol.h"
 
 #include "identity/CheckableConnection.h"
+#include "identity/KaliciBaglantiHatasi.h"
 #include "identity/MesajGoster.h"
 
 #include <QThread>
@@ -34,6 +35,12 @@ bool BaglantiKontrol(CheckableConnection &connection, int show, const BaglantiBe
             connection.open();
             if (connection.isOpen())
                 return true;
+        } catch (const KaliciBaglantiHatasi &hata) {
+            closeQuietly(connection);
+            if (show != 1)
+                throw;
+            MesajGoster(hata.kullaniciMetni(), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+            return false;
         } catch (...) {
         }
         closeQuietly(connection);

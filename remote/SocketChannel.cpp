@@ -268,8 +268,11 @@ void SocketChannel::runHandshake(int timeoutMs)
             return;
         if (state == TlsIo::Closed || state == TlsIo::Failed) {
             const QString why = m_tls->handshakeFailure();
+            const bool refused = m_tls->identityRefused();
             m_tls.reset();
             close();
+            if (refused)
+                throw tls::SunucuKimlikHatasi(why);
             throw DSException(why, tls::errorClass());
         }
         const int left = int(std::max<qint64>(0, timeoutMs - clock.elapsed()));

@@ -138,10 +138,15 @@ bool TlsStream::resumed() const
     return SSL_session_reused(m_ssl) == 1;
 }
 
+bool TlsStream::identityRefused() const
+{
+    return !m_context->isServer() && SSL_get_verify_result(m_ssl) != X509_V_OK;
+}
+
 QString TlsStream::handshakeFailure() const
 {
     const long verdict = SSL_get_verify_result(m_ssl);
-    if (!m_context->isServer() && verdict != X509_V_OK)
+    if (identityRefused())
         return QStringLiteral("Sunucunun kimliği doğrulanamadı (%1); bağlantı reddedildi. Ayarlardaki sertifika "
                               "yetkilisini ya da sabitlenmiş sertifikayı denetleyin.")
             .arg(QString::fromLatin1(X509_verify_cert_error_string(verdict)));

@@ -34,6 +34,8 @@ public:
     bool resumed() const;
     // Why the handshake failed, for the user (Turkish); names an unverifiable server as such.
     QString handshakeFailure() const;
+    // A client whose handshake failed because the server's certificate was not accepted.
+    bool identityRefused() const;
     // OpenSSL's reason for the last Failed step.
     QString failure() const;
     // Sends close_notify without waiting for the peer's.

@@ -1,5 +1,6 @@
 #include "signin/GirisBilgisi.h"
 
+#include "identity/KaliciBaglantiHatasi.h"
 #include "identity/WorkstationIdentity.h"
 #include "remote/CallFrame.h"
 #include "remote/DSConnection.h"
@@ -20,6 +21,8 @@ std::optional<GirisSonucu> GirisBilgisiAl(const DSConnection &kaynak, const QStr
         });
         if (!acildi)
             return std::nullopt;
+    } catch (const KaliciBaglantiHatasi &) {
+        throw; // a refused server: the login window tells the user why
     } catch (...) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "downloads/ProgramVersion.h"
 #include "downloads/Tdosyaindir.h"
+#include "identity/KaliciBaglantiHatasi.h"
 #include "identity/MesajGoster.h"
 #include "identity/WorkstationIdentity.h"
 #include "platform/Deployment.h"
@@ -306,25 +307,31 @@ void Tgirisform::girisBilgisiniAl()
     // The task owns its copy of the connection and its result, so it never needs this window.
     std::shared_ptr<const DSConnection> kopya = bagim->clone();
     auto sonuc = std::make_shared<std::optional<GirisSonucu>>();
+    auto red = std::make_shared<QString>();
     m_gorev = platform::Task::run(
         this,
-        [kopya, idsi = m_idsi, adi = m_adi->text(), sifre = m_sifre->text(), sonuc](const platform::CancelFlag &iptal) {
-            *sonuc = GirisBilgisiAl(*kopya, idsi, adi, sifre, iptal);
+        [kopya, idsi = m_idsi, adi = m_adi->text(), sifre = m_sifre->text(), sonuc, red](const platform::CancelFlag &iptal) {
+            try {
+                *sonuc = GirisBilgisiAl(*kopya, idsi, adi, sifre, iptal);
+            } catch (const KaliciBaglantiHatasi &hata) {
+                *red = hata.kullaniciMetni();
+            }
         },
-        [this, sonuc] {
+        [this, sonuc, red] {
             // The checks open other windows; they run once the task is over.
-            QTimer::singleShot(0, this, [this, sonuc] {
+            QTimer::singleShot(0, this, [this, sonuc, red] {
                 if (!m_bitti)
-                    tamamlamaKontrolleri(*sonuc);
+                    tamamlamaKontrolleri(*sonuc, *red);
             });
         });
 }
 
-void Tgirisform::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc)
+void Tgirisform::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, const QString &red)
 {
     mesgul(false);
     if (!sonuc) {
-        uyar(QStringLiteral("Bağlantı Kurulamadı !"), mesaj::Hata);
+        uyar(red.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !") : QStringLiteral("Bağlantı Kurulamadı !\n") + red,
+             mesaj::Hata);
         girisiBirak();
         adiSec();
         return;

@@ -67,7 +67,8 @@ private:
     void Devamet(const TParvelaDonus &donus);
     void adresDogrulandi(const TParvelaDonus &donus, const QString &ikinciAdres);
     void girisBilgisiniAl();
-    void tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc);
+    // `red`: why the server was refused, when it was (empty otherwise).
+    void tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, const QString &red);
     void mesgul(bool goster);
     void girisiBirak();
     void adiSec();

@@ -1,5 +1,6 @@
 #include "identity/BaglantiKontrol.h"
 #include "identity/CheckableConnection.h"
+#include "identity/KaliciBaglantiHatasi.h"
 #include "identity/MesajGoster.h"
 
 #include <QTest>
@@ -33,6 +34,25 @@ public:
     int m_attempts = 0;
     bool m_open = true; // starts open: the check must close it first
     QByteArray m_log;
+};
+
+// A server refused for its identity: asking again gives the same answer.
+class ReddedilenSunucu : public std::runtime_error, public KaliciBaglantiHatasi
+{
+public:
+    ReddedilenSunucu() : std::runtime_error("refused") {}
+    QString kullaniciMetni() const override { return QStringLiteral("Sunucunun kimliği doğrulanamadı"); }
+};
+
+class ReddedilenBaglanti : public FakeConnection
+{
+public:
+    ReddedilenBaglanti() : FakeConnection(0) {}
+    void open() override
+    {
+        ++m_attempts;
+        throw ReddedilenSunucu();
+    }
 };
 
 } // namespace
@@ -92,6 +112,29 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(BaglantiKontrol(connection, 0));
         QVERIFY(clock.elapsed() >= 450);
+    }
+
+    // A refused server is asked once: shown with its own text, or handed on to the caller.
+    void reddedilenSunucuBirKezDenenir()
+    {
+        QStringList mesajlar;
+        MesajYanitlayiciKur([&](int, const QString &metin, int, int) {
+            mesajlar.append(metin);
+            return mesaj::SonucTamam;
+        });
+        int beklemeler = 0;
+        const BaglantiBekleme say = [&](int) { ++beklemeler; };
+        ReddedilenBaglanti gosterilen;
+        QVERIFY(!BaglantiKontrol(gosterilen, 1, say));
+        QCOMPARE(gosterilen.m_attempts, 1);
+        QCOMPARE(mesajlar, QStringList{QStringLiteral("Sunucunun kimliği doğrulanamadı")});
+
+        ReddedilenBaglanti sessiz;
+        QVERIFY_THROWS_EXCEPTION(ReddedilenSunucu, BaglantiKontrol(sessiz, 0, say));
+        QCOMPARE(sessiz.m_attempts, 1);
+        QCOMPARE(beklemeler, 0);
+        QCOMPARE(mesajlar.size(), 1);
+        MesajYanitlayiciKur({});
     }
 };
 

@@ -7,6 +7,7 @@
 #include "SocketChannel.h"
 #include "TServerMethods1Client.h"
 #include "WireFixtureMethods.h"
+#include "identity/BaglantiKontrol.h"
 #include "tests/server/TestTls.h"
 
 #include <QFile>
@@ -123,6 +124,18 @@ private Q_SLOTS:
         QCOMPARE(e.className(), QStringLiteral("ETlsError"));
         QVERIFY2(e.message().startsWith(QStringLiteral("Sunucunun kimliği doğrulanamadı")), qPrintable(e.message()));
         QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+
+        // The connection check asks a refused server once and hands the refusal on, so the
+        // caller can tell the user why instead of retrying for seconds.
+        int beklemeler = 0;
+        auto c = connectionTo(port, QStringLiteral("127.0.0.1"));
+        try {
+            BaglantiKontrol(*c, 0, [&](int) { ++beklemeler; });
+            QFAIL("the refused server was taken");
+        } catch (const DSException &hata) {
+            QCOMPARE(hata.message(), e.message());
+        }
+        QCOMPARE(beklemeler, 0);
     }
 
     void pinnedCertificateDecides()
