@@ -1,5 +1,6 @@
 #include "orders/EvrakPenceresi.h"
 
+#include "orders/PencereDugmesi.h"
 #include "widgets/ExcelKaydet.h"
 #include "identity/MesajGoster.h"
 #include "widgets/DataGrid.h"
@@ -21,14 +22,8 @@ EvrakPenceresi::EvrakPenceresi(const QString &baslik, const QList<GridColumn> &k
     m_grid->setRowHeight(40);
     m_grid->setHeaderHeight(40);
 
-    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    m_kapat->setObjectName(QStringLiteral("Button1"));
-    m_excel = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    m_excel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *tus : {m_kapat, m_excel}) {
-        tus->setAutoDefault(false);
-        tus->setMinimumHeight(36);
-    }
+    m_kapat = pencereDugmesi(this, QStringLiteral("Kapat"), QStringLiteral("Button1"));
+    m_excel = pencereDugmesi(this, QStringLiteral("Excel Kaydet"), QStringLiteral("Button2"));
     connect(m_kapat, &QPushButton::clicked, this, &QDialog::close);
     connect(m_excel, &QPushButton::clicked, this, &EvrakPenceresi::Button2Click);
 }

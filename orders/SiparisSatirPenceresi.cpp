@@ -1,5 +1,6 @@
 #include "orders/SiparisSatirPenceresi.h"
 
+#include "orders/PencereDugmesi.h"
 #include "widgets/ExcelKaydet.h"
 #include "identity/MesajGoster.h"
 #include "widgets/DataGrid.h"
@@ -26,14 +27,8 @@ SiparisSatirPenceresi::SiparisSatirPenceresi(SatirPenceresi tur, const QString &
                             {QStringLiteral("MIKTAR"), DataGrid::FooterItem::Sum},
                             {QStringLiteral("KALAN"), DataGrid::FooterItem::Sum}});
 
-    m_kapat = new QPushButton(QStringLiteral("Kapat"), this);
-    m_kapat->setObjectName(QStringLiteral("Button1"));
-    m_excel = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    m_excel->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *tus : {m_kapat, m_excel}) {
-        tus->setAutoDefault(false);
-        tus->setMinimumHeight(36);
-    }
+    m_kapat = pencereDugmesi(this, QStringLiteral("Kapat"), QStringLiteral("Button1"));
+    m_excel = pencereDugmesi(this, QStringLiteral("Excel Kaydet"), QStringLiteral("Button2"));
     connect(m_kapat, &QPushButton::clicked, this, &SiparisSatirPenceresi::Button1Click);
     connect(m_excel, &QPushButton::clicked, this, &SiparisSatirPenceresi::Button2Click);
 }
