@@ -57,21 +57,7 @@ void ResultSetReader::readRows(MemTable *table)
         for (;;) {
             const Frame frame = channel().readFrame();
             if (frame.type == FrameType::Rows) {
-                ByteReader r(frame.payload);
-                const quint32 rows = r.u32();
-                // Every row takes at least its null bitmap (a byte even for a row of no columns,
-                // which no writer sends), so the count cannot exceed the bytes.
-                const int encodedColumns = int(m_columns.size());
-                const quint64 leastRowBytes = std::max(1, (encodedColumns + 7) / 8);
-                if (rows * leastRowBytes > quint64(r.remaining()))
-                    throw DSException(QStringLiteral("Protocol error: row count exceeds the message"),
-                                      QStringLiteral("EProtocolError"));
-                if (table)
-                    target.reserveRows(target.rowCount() + rows);
-                for (quint32 i = 0; i < rows; ++i)
-                    target.appendEncodedRow(r, encodedColumns);
-                r.expectEnd();
-                m_rowsRead += rows;
+                m_rowsRead += appendRowBatch(target, frame.payload, int(m_columns.size()));
                 if (!table)
                     scratch.clearRows();
             } else if (frame.type == FrameType::RowsEnd) {
@@ -95,6 +81,22 @@ void ResultSetReader::readRows(MemTable *table)
             abandonConnection();
         throw;
     }
+}
+
+quint32 appendRowBatch(MemTable &table, QByteArrayView payload, int encodedColumns)
+{
+    ByteReader r(payload);
+    const quint32 rows = r.u32();
+    // Every row takes at least its null bitmap (a byte even for a row of no columns, which no
+    // writer sends), so the count cannot exceed the bytes.
+    const quint64 leastRowBytes = std::max(1, (encodedColumns + 7) / 8);
+    if (rows * leastRowBytes > quint64(r.remaining()))
+        throw DSException(QStringLiteral("Protocol error: row count exceeds the message"), QStringLiteral("EProtocolError"));
+    table.reserveRows(table.rowCount() + rows);
+    for (quint32 i = 0; i < rows; ++i)
+        table.appendEncodedRow(r, encodedColumns);
+    r.expectEnd();
+    return rows;
 }
 
 void CopyResultSet(ResultSetReader *reader, MemTable &table)

@@ -3,6 +3,7 @@
 #include "TrailerReader.h"
 #include "WireTypes.h"
 
+#include <QByteArrayView>
 #include <QList>
 
 class MemTable;
@@ -32,3 +33,8 @@ private:
 
 // The copy every screen uses: the reader's rows into the table.
 void CopyResultSet(ResultSetReader *reader, MemTable &table);
+
+// Appends the rows of one Rows payload to `table`, decoding its first `encodedColumns` columns
+// (the columns after them get null); returns the number of rows. A payload that does not hold
+// the rows it counts raises, and may leave part of a row behind: the caller then clears the rows.
+quint32 appendRowBatch(MemTable &table, QByteArrayView payload, int encodedColumns);

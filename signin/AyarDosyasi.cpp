@@ -12,12 +12,12 @@ const QString Isim = QStringLiteral("isim");
 const QString Sifre = QStringLiteral("sifre");
 const QString Hatirla = QStringLiteral("hatırla");
 
-IniMetni dosyaMetni(const QString &yol)
+QByteArray dosyaIcerigi(const QString &yol)
 {
     QFile dosya(yol);
     if (!dosya.open(QIODevice::ReadOnly))
-        return IniMetni();
-    return IniMetni(QString::fromUtf8(dosya.readAll()));
+        return QByteArray();
+    return dosya.readAll();
 }
 } // namespace
 
@@ -41,7 +41,12 @@ bool AyarDosyasi::varMi() const
 
 GirisAyarlari AyarDosyasi::oku() const
 {
-    const IniMetni ini = dosyaMetni(m_yol);
+    return coz(dosyaIcerigi(m_yol));
+}
+
+GirisAyarlari AyarDosyasi::coz(const QByteArray &icerik)
+{
+    const IniMetni ini(QString::fromUtf8(icerik));
     GirisAyarlari ayarlar;
     ayarlar.isim = ini.deger(Bolum, Isim);
     ayarlar.sifre = ini.deger(Bolum, Sifre);
@@ -51,19 +56,23 @@ GirisAyarlari AyarDosyasi::oku() const
     return ayarlar;
 }
 
-bool AyarDosyasi::kaydet(const GirisAyarlari &ayarlar, QString *hata) const
+QByteArray AyarDosyasi::guncelle(const QByteArray &icerik, const GirisAyarlari &ayarlar)
 {
-    IniMetni ini = dosyaMetni(m_yol);
+    IniMetni ini(QString::fromUtf8(icerik));
     ini.degerYaz(Bolum, Isim, ayarlar.isim);
     ini.degerYaz(Bolum, Sifre, ayarlar.sifre);
     ini.degerYaz(Bolum, Hatirla, ayarlar.hatirla ? QStringLiteral("1") : QStringLiteral("0"));
+    return ini.metin().toUtf8();
+}
 
+bool AyarDosyasi::kaydet(const GirisAyarlari &ayarlar, QString *hata) const
+{
+    const QByteArray bayt = guncelle(dosyaIcerigi(m_yol), ayarlar);
     QSaveFile dosya(m_yol);
     bool tamam = dosya.open(QIODevice::WriteOnly);
     if (tamam) {
         // Before any byte is written: the password must never be readable by others.
         tamam = dosya.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bayt = ini.metin().toUtf8();
         tamam = tamam && dosya.write(bayt) == bayt.size();
         tamam = tamam && dosya.commit();
     }

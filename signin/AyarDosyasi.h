@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the login window remembers between runs.
@@ -30,6 +31,11 @@ public:
     bool kaydet(const GirisAyarlari &ayarlar, QString *hata = nullptr) const;
 
     static QString varsayilanYol();
+
+    // The same rules on the file's bytes, without the file: what `icerik` reads as, and the
+    // bytes that `kaydet` writes over `icerik`.
+    static GirisAyarlari coz(const QByteArray &icerik);
+    static QByteArray guncelle(const QByteArray &icerik, const GirisAyarlari &ayarlar);
 
 private:
     QString m_yol;

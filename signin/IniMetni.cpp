@@ -21,6 +21,11 @@ bool aciklamaMi(const QString &satir)
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
 }
 
+bool tirnakli(const QString &deger)
+{
+    return deger.size() >= 2 && deger.startsWith(QLatin1Char('"')) && deger.endsWith(QLatin1Char('"'));
+}
+
 bool ayniAd(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -84,10 +89,8 @@ QString IniMetni::deger(const QString &bolum, const QString &anahtar, const QStr
     if (i < 0)
         return varsayilan;
     const QString &satir = m_satirlar.at(i);
-    QString d = satir.mid(satir.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (d.size() >= 2 && d.startsWith(QLatin1Char('"')) && d.endsWith(QLatin1Char('"')))
-        d = d.mid(1, d.size() - 2);
-    return d;
+    const QString d = satir.mid(satir.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return tirnakli(d) ? d.mid(1, d.size() - 2) : d;
 }
 
 void IniMetni::degerYaz(const QString &bolum, const QString &anahtar, const QString &deger)
@@ -95,6 +98,10 @@ void IniMetni::degerYaz(const QString &bolum, const QString &anahtar, const QStr
     QString tekSatir = deger;
     tekSatir.remove(QLatin1Char('\r'));
     tekSatir.remove(QLatin1Char('\n'));
+    // Reading drops blanks at the ends and one pair of quotes; a value that would lose them (a
+    // password " x" or "\"x\"") goes inside quotes, which reading removes again.
+    if (tekSatir != tekSatir.trimmed() || tirnakli(tekSatir))
+        tekSatir = QLatin1Char('"') + tekSatir + QLatin1Char('"');
     const QString satir = anahtar + QLatin1Char('=') + tekSatir;
 
     const int mevcut = anahtarSatiri(bolum, anahtar);

@@ -16,6 +16,7 @@ public:
     // The value with surrounding blanks and one pair of double quotes removed.
     QString deger(const QString &bolum, const QString &anahtar, const QString &varsayilan = QString()) const;
     // Line breaks in the value are dropped: a value is one line and must not start a new key.
+    // A value that reading would change (blanks at its ends, enclosing quotes) goes in quotes.
     void degerYaz(const QString &bolum, const QString &anahtar, const QString &deger);
 
     QString metin() const;

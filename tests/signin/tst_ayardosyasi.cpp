@@ -124,6 +124,26 @@ private Q_SLOTS:
         QVERIFY(a.hatirla);
     }
 
+    // Reading drops blanks at the ends and one pair of quotes, so such values are written quoted.
+    void okunanYazilanaEsit_data()
+    {
+        QTest::addColumn<QString>("deger");
+        QTest::addColumn<QByteArray>("satir");
+        QTest::newRow("sade") << "GIZLI" << QByteArray("sifre=GIZLI\n");
+        QTest::newRow("baştaki ve sondaki boşluk") << " gizli\t" << QByteArray("sifre=\" gizli\t\"\n");
+        QTest::newRow("tırnak içinde") << "\"gizli\"" << QByteArray("sifre=\"\"gizli\"\"\n");
+        QTest::newRow("tek tırnak") << "\"" << QByteArray("sifre=\"\n");
+        QTest::newRow("içteki tırnak") << "a\"b" << QByteArray("sifre=a\"b\n");
+    }
+
+    void okunanYazilanaEsit()
+    {
+        QFETCH(QString, deger);
+        const QByteArray dosya = AyarDosyasi::guncelle(QByteArray(), {QStringLiteral("B"), deger, true});
+        QTEST(dosya.split('\n').at(2) + '\n', "satir");
+        QCOMPARE(AyarDosyasi::coz(dosya).sifre, deger);
+    }
+
     void yazilamayanKlasor()
     {
         QString hata;
