@@ -1,7 +1,9 @@
 // Result-set transfer into the in-memory table over loopback TLS, and the cost of one whole call
-// over TLS with session resumption next to plain TCP.
+// over TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
+// connection per call.
 // The protocol server runs in a child process so the client's peak memory is its own.
 
+#include "ChannelPool.h"
 #include "DSConnection.h"
 #include "MemTable.h"
 #include "ResultSetReader.h"
@@ -69,21 +71,30 @@ void transfer(quint16 port, int rows)
 
 struct CallCost
 {
-    double medianMicros = 0;
-    double p99Micros = 0;
+    std::vector<double> micros;
     int resumed = 0;
+    int fresh = 0; // calls that opened a new connection
+
+    double percentile(int p)
+    {
+        std::sort(micros.begin(), micros.end());
+        return micros[micros.size() * p / 100];
+    }
 };
 
-CallCost wholeCall(quint16 port, int calls)
+// Adds `calls` calls to `cost`. `keepMs` 0: every call opens its own connection, as the client
+// did before it kept them.
+void wholeCalls(quint16 port, bool plain, int calls, int keepMs, CallCost &cost)
 {
+    if (plain)
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+    ChannelPool::shared().clear();
+    ChannelPool::shared().setKeepTimeMs(keepMs);
     auto c = connectionTo(port);
-    std::vector<double> micros;
-    micros.reserve(calls);
-    CallCost cost;
     for (int i = 0; i < calls; ++i) {
         QElapsedTimer t;
         t.start();
-        c->close();
+        cost.fresh += ChannelPool::shared().keptCount() == 0;
         c->open();
         cost.resumed += c->channel().resumedTls();
         {
@@ -91,27 +102,42 @@ CallCost wholeCall(quint16 port, int calls)
             proxy.EchoString(QStringLiteral("ping"));
         }
         c->close();
-        micros.push_back(t.nsecsElapsed() / 1e3);
+        cost.micros.push_back(t.nsecsElapsed() / 1e3);
     }
-    std::sort(micros.begin(), micros.end());
-    cost.medianMicros = micros[calls / 2];
-    cost.p99Micros = micros[calls * 99 / 100];
-    return cost;
+    ChannelPool::shared().clear();
+    ChannelPool::shared().setKeepTimeMs(ChannelPool::defaultKeepTimeMs);
+    qunsetenv("PARVELA_SERVER_PLAIN");
 }
 
-// The client opens a connection per call, so this is the price of TLS the screens pay.
+void printCost(const char *what, CallCost &cost)
+{
+    std::printf("  %-38s median %5.0f us, p99 %5.0f us  (new connections %d of %d, TLS resumed %d)\n", what,
+                cost.percentile(50), cost.percentile(99), cost.fresh, int(cost.micros.size()), cost.resumed);
+}
+
+// What one call of a screen costs: open, prepare, execute, close. The client keeps a connection
+// for the next call; the figures without keeping show what the handshakes alone cost. The four
+// ways take turns in short rounds, so a busy machine weighs on each of them alike.
 void wholeCallTlsAndPlain(quint16 tlsPort, quint16 plainPort)
 {
-    const int calls = 2000;
-    const CallCost secure = wholeCall(tlsPort, calls);
-    qputenv("PARVELA_SERVER_PLAIN", "1");
-    const CallCost plain = wholeCall(plainPort, calls);
-    qunsetenv("PARVELA_SERVER_PLAIN");
-    std::printf("whole call (open, prepare, execute, close) of EchoString, %d calls:\n", calls);
-    std::printf("  TLS, session resumed in %d of %d: median %.0f us, p99 %.0f us\n", secure.resumed, calls,
-                secure.medianMicros, secure.p99Micros);
-    std::printf("  plain loopback TCP:             median %.0f us, p99 %.0f us\n", plain.medianMicros, plain.p99Micros);
-    std::printf("  TLS / plain (median): %.2f\n", secure.medianMicros / plain.medianMicros);
+    const int rounds = 20;
+    const int callsPerRound = 100;
+    CallCost secureKept, secureFresh, plainKept, plainFresh;
+    for (int round = 0; round < rounds; ++round) {
+        wholeCalls(tlsPort, false, callsPerRound, ChannelPool::defaultKeepTimeMs, secureKept);
+        wholeCalls(tlsPort, false, callsPerRound, 0, secureFresh);
+        wholeCalls(plainPort, true, callsPerRound, ChannelPool::defaultKeepTimeMs, plainKept);
+        wholeCalls(plainPort, true, callsPerRound, 0, plainFresh);
+    }
+    std::printf("whole call (open, prepare, execute, close) of EchoString, %d calls each:\n", rounds * callsPerRound);
+    printCost("TLS, connection kept:", secureKept);
+    printCost("TLS, new connection, session resumed:", secureFresh);
+    printCost("plain loopback TCP, connection kept:", plainKept);
+    printCost("plain loopback TCP, new connection:", plainFresh);
+    const double tls = secureKept.percentile(50);
+    std::printf("  TLS / plain, both kept (median):            %.2f\n", tls / plainKept.percentile(50));
+    std::printf("  TLS kept / plain new connection (median):   %.2f\n", tls / plainFresh.percentile(50));
+    std::printf("  TLS / plain, both new connections (median): %.2f\n", secureFresh.percentile(50) / plainFresh.percentile(50));
 }
 } // namespace
 

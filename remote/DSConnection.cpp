@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 
 namespace {
 QMutex addressMutex;
@@ -63,6 +64,14 @@ void DSConnection::open()
     const uint port = param(QStringLiteral("Port")).toUInt(&portOk);
     if (!portOk || port == 0 || port > 65535)
         throw DSException(QStringLiteral("Invalid port \"%1\"").arg(param(QStringLiteral("Port"))));
+    const QString key = keptChannelKey();
+    if (std::optional<KeptChannel> kept = ChannelPool::shared().take(key)) {
+        m_channel = std::move(kept->channel);
+        m_prepared = std::move(kept->prepared);
+        m_channel->setReadTimeout(m_readTimeoutMs);
+        m_keptKey = key;
+        return;
+    }
     auto channel = openServerChannel(param(QStringLiteral("HostName")), quint16(port), m_connectTimeoutMs);
     channel->setReadTimeout(m_readTimeoutMs);
 
@@ -83,17 +92,50 @@ void DSConnection::open()
         throw DSException(QStringLiteral("Protocol error: server speaks another protocol version"),
                           QStringLiteral("EProtocolError"));
     m_channel = std::move(channel);
+    m_prepared.clear();
+    m_keptKey = key;
+}
+
+QString DSConnection::keptChannelKey() const
+{
+    return QStringList{param(QStringLiteral("HostName")).trimmed(), param(QStringLiteral("Port")).trimmed(),
+                       serverChannelSettings(), m_sessionSecret}
+        .join(QLatin1Char('\n'));
 }
 
 void DSConnection::close()
 {
     if (m_pending) {
+        // Frames of an answer nobody read are still on their way.
         m_pending->detach();
         m_pending = nullptr;
+        if (m_channel)
+            m_channel->markOutOfStep();
     }
-    if (m_channel)
+    if (m_channel) {
         m_bytesOfClosedChannels += m_channel->bytesReceived();
+        ChannelPool::shared().keep(m_keptKey, {std::move(m_channel), std::move(m_prepared)});
+    }
     m_channel.reset();
+    m_prepared.clear();
+}
+
+void DSConnection::discard()
+{
+    if (m_channel)
+        m_channel->markOutOfStep();
+    close();
+}
+
+const PreparedCommand *DSConnection::preparedCommand(const QString &text) const
+{
+    const auto it = m_prepared.constFind(text);
+    return it == m_prepared.constEnd() ? nullptr : &*it;
+}
+
+void DSConnection::rememberPrepared(const QString &text, PreparedCommand command)
+{
+    m_prepared.insert(text, std::move(command));
 }
 
 quint64 DSConnection::bytesReceived() const
@@ -156,7 +198,7 @@ void DSConnection::skipPending()
     } catch (...) {
         // A connection whose trailing frames cannot be read is no use for another request.
         reader->detach();
-        close();
+        discard();
         throw;
     }
     reader->detach();
@@ -169,8 +211,12 @@ TrailerReader::TrailerReader(DSConnection &connection) : m_connection(&connectio
 
 TrailerReader::~TrailerReader()
 {
-    if (m_connection)
+    if (m_connection) {
+        // Dropped before its end: the rest of the answer is still on the wire.
+        if (!m_finished && m_connection->isOpen())
+            m_connection->channel().markOutOfStep();
         m_connection->clearPending(this);
+    }
 }
 
 SocketChannel &TrailerReader::channel() const
@@ -194,5 +240,5 @@ void TrailerReader::abandonConnection()
     DSConnection *connection = m_connection;
     finish();
     if (connection)
-        connection->close();
+        connection->discard();
 }

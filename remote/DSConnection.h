@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelPool.h"
 #include "identity/CheckableConnection.h"
 
 #include <QMap>
@@ -11,7 +12,9 @@ class SocketChannel;
 class TrailerReader;
 
 // The configured connection to the order server: stored settings, open/close around each
-// call, clones for worker tasks. Used by one thread at a time.
+// call, clones for worker tasks. Used by one thread at a time. Closing hands a channel that
+// answered everything to the shared ChannelPool, and opening takes one from there when it can,
+// so a run of calls pays for one handshake.
 class DSConnection : public CheckableConnection
 {
 public:
@@ -39,6 +42,8 @@ public:
 
     void open() override;
     void close() override;
+    // Closes without keeping the channel for another call (its answer was broken or cut short).
+    void discard();
     bool isOpen() const override;
 
     // An independent connection with the same settings, named after this one with "Clone1",
@@ -50,9 +55,13 @@ public:
     SocketChannel &channel();
     void setPending(TrailerReader *reader);
     void clearPending(const TrailerReader *reader);
+    // Commands prepared on the open channel, so a command is prepared once per channel.
+    const PreparedCommand *preparedCommand(const QString &text) const;
+    void rememberPrepared(const QString &text, PreparedCommand command);
 
 private:
     void skipPending();
+    QString keptChannelKey() const;
 
     QString m_name = QStringLiteral("DataSnapCONNECTION");
     QMap<QString, QString> m_params;
@@ -60,6 +69,8 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_readTimeoutMs = 30000;
     std::unique_ptr<SocketChannel> m_channel;
+    QHash<QString, PreparedCommand> m_prepared;
+    QString m_keptKey; // what the open channel is kept under when it is closed
     TrailerReader *m_pending = nullptr;
     quint64 m_bytesOfClosedChannels = 0;
 };

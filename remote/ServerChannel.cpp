@@ -39,6 +39,13 @@ bool isLoopbackHost(const QString &host)
     return ::inet_pton(AF_INET6, name.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
+QString serverChannelSettings()
+{
+    if (platform::Deployment::plainServerConnection())
+        return QStringLiteral("plain");
+    return QStringLiteral("tls\n%1\n%2").arg(platform::Deployment::serverCaFile(), platform::Deployment::serverPinnedCertificate());
+}
+
 std::unique_ptr<SocketChannel> openServerChannel(const QString &host, quint16 port, int timeoutMs)
 {
     const bool plain = platform::Deployment::plainServerConnection();

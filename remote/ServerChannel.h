@@ -12,5 +12,9 @@ class SocketChannel;
 // message when the server cannot be trusted or plain TCP is asked for a remote server.
 std::unique_ptr<SocketChannel> openServerChannel(const QString &host, quint16 port, int timeoutMs);
 
+// The settings openServerChannel would use now (plain or TLS, and which trust): a connection
+// opened under other settings must not serve a call made under these.
+QString serverChannelSettings();
+
 // Whether `host` names this machine (a loopback address or "localhost").
 bool isLoopbackHost(const QString &host);

@@ -9,15 +9,24 @@
 #include "WireCodec.h"
 
 namespace {
-Frame expectReply(SocketChannel &channel, FrameType wanted)
+// Reads the answer to a request and decodes it with `decode`. A server error arrives whole and
+// leaves the channel ready for the next request; an answer that cannot be decoded may be
+// followed by frames nobody will read, so its channel carries no further call.
+template<class Decode>
+void readAnswer(SocketChannel &channel, FrameType wanted, Decode &&decode)
 {
-    Frame frame = channel.readFrame();
+    const Frame frame = channel.readFrame();
     if (frame.type == FrameType::Error)
         WireCodec::raiseError(frame.payload);
-    if (frame.type != wanted)
-        throw DSException(QStringLiteral("Protocol error: unexpected message type %1").arg(int(frame.type)),
-                          QStringLiteral("EProtocolError"));
-    return frame;
+    try {
+        if (frame.type != wanted)
+            throw DSException(QStringLiteral("Protocol error: unexpected message type %1").arg(int(frame.type)),
+                              QStringLiteral("EProtocolError"));
+        decode(frame);
+    } catch (...) {
+        channel.markOutOfStep();
+        throw;
+    }
 }
 } // namespace
 
@@ -31,14 +40,21 @@ ServerMethodCommand::~ServerMethodCommand() = default;
 void ServerMethodCommand::prepare()
 {
     SocketChannel &channel = m_connection.channelForRequest();
-    QByteArray payload;
-    ByteWriter(payload).text(m_text);
-    channel.sendFrame(FrameType::Prepare, payload);
-    const Frame reply = expectReply(channel, FrameType::Prepared);
-    ByteReader r(reply.payload);
-    m_handle = r.u32();
-    m_params = WireCodec::readParams(r);
-    r.expectEnd();
+    if (const PreparedCommand *known = m_connection.preparedCommand(m_text)) {
+        m_handle = known->handle;
+        m_params = known->params;
+    } else {
+        QByteArray payload;
+        ByteWriter(payload).text(m_text);
+        channel.sendFrame(FrameType::Prepare, payload);
+        readAnswer(channel, FrameType::Prepared, [this](const Frame &reply) {
+            ByteReader r(reply.payload);
+            m_handle = r.u32();
+            m_params = WireCodec::readParams(r);
+            r.expectEnd();
+        });
+        m_connection.rememberPrepared(m_text, {m_handle, m_params});
+    }
     m_inputs = QList<Value>(m_params.size());
     m_outputs = QList<Value>(m_params.size());
     m_prepared = true;
@@ -85,7 +101,11 @@ void ServerMethodCommand::execute()
     }
     channel.sendFrame(FrameType::Execute, payload);
 
-    const Frame reply = expectReply(channel, FrameType::Reply);
+    readAnswer(channel, FrameType::Reply, [this](const Frame &reply) { readReply(reply); });
+}
+
+void ServerMethodCommand::readReply(const Frame &reply)
+{
     ByteReader r(reply.payload);
     const quint16 n = r.u16();
     if (n != m_params.size())

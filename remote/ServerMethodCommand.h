@@ -9,6 +9,7 @@
 #include <memory>
 
 class DSConnection;
+struct Frame;
 class ResultSetReader;
 class RemoteStream;
 
@@ -35,6 +36,7 @@ public:
 
 private:
     void checkPosition(int position) const;
+    void readReply(const Frame &reply);
 
     DSConnection &m_connection;
     QString m_text;

@@ -122,10 +122,15 @@ void SocketChannel::writeAll(const char *data, qsizetype size)
 {
     if (m_fd < 0)
         socketError(QStringLiteral("Connection closed"));
-    while (size > 0) {
-        const qsizetype n = sendSome(data, size);
-        data += n;
-        size -= n;
+    try {
+        while (size > 0) {
+            const qsizetype n = sendSome(data, size);
+            data += n;
+            size -= n;
+        }
+    } catch (...) {
+        m_outOfStep = true;
+        throw;
     }
 }
 
@@ -153,6 +158,23 @@ qsizetype SocketChannel::sendSome(const char *from, qsizetype size)
         if (!waitFor(m_fd, readyFor, m_readTimeoutMs))
             socketError(QStringLiteral("Write timed out"));
     }
+}
+
+bool SocketChannel::canCarryAnotherCall() const
+{
+    return m_fd >= 0 && !m_outOfStep && m_end == m_begin && !(m_tls && m_tls->hasBuffered());
+}
+
+bool SocketChannel::isQuiet() const
+{
+    if (!canCarryAnotherCall())
+        return false;
+    pollfd p{m_fd, POLLIN | POLLRDHUP, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    return r == 0;
 }
 
 void SocketChannel::sendFrame(FrameType type, QByteArrayView payload)
@@ -300,6 +322,16 @@ FrameHeader SocketChannel::readHeader()
 }
 
 Frame SocketChannel::readFrame()
+{
+    try {
+        return readWholeFrame();
+    } catch (...) {
+        m_outOfStep = true;
+        throw;
+    }
+}
+
+Frame SocketChannel::readWholeFrame()
 {
     const FrameHeader header = readHeader();
     Frame frame;

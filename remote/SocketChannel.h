@@ -47,10 +47,18 @@ public:
     bool waitReadable(int timeoutMs);
 
     bool isOpen() const { return m_fd >= 0; }
+    // After a failed read or write, or an answer only partly read, the next bytes on the wire
+    // are not the start of a message: such a channel carries no further call.
+    void markOutOfStep() { m_outOfStep = true; }
+    bool canCarryAnotherCall() const;
+    // Open, in step, and the server has sent nothing since (no data, no close): a kept channel
+    // that may be handed to the next call.
+    bool isQuiet() const;
     quint64 bytesReceived() const { return m_bytesReceived; }
     void close();
 
 private:
+    Frame readWholeFrame();
     void fill(qsizetype need);
     FrameHeader readHeader();
     void readContinuation(Frame &frame, quint32 firstLength);
@@ -69,4 +77,5 @@ private:
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
     quint64 m_bytesReceived = 0;
+    bool m_outOfStep = false;
 };

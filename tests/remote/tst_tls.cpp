@@ -1,3 +1,4 @@
+#include "ChannelPool.h"
 #include "DSConnection.h"
 #include "DSException.h"
 #include "DemoCertificates.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <netinet/in.h>
@@ -85,10 +87,12 @@ private Q_SLOTS:
 
     void trustedServerIsReachedOverTlsAndResumed()
     {
+        // Without kept connections every call opens a new one; the later ones resume the first session.
+        ChannelPool::shared().setKeepTimeMs(0);
+        const auto keepAgain = qScopeGuard([] { ChannelPool::shared().setKeepTimeMs(ChannelPool::defaultKeepTimeMs); });
         auto c = connectionTo(m_port);
         QCOMPARE(echo(*c), QStringLiteral("merhaba"));
         QVERIFY(c->channel().isEncrypted());
-        // Each call opens a new connection; the later ones resume the first session.
         c->close();
         QCOMPARE(echo(*c), QStringLiteral("merhaba"));
         QVERIFY(c->channel().resumedTls());

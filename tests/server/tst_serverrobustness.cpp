@@ -1,6 +1,7 @@
 // Bad input, broken connections and concurrent orders leave the order store whole.
 
 #include "ByteIo.h"
+#include "ChannelPool.h"
 #include "DSException.h"
 #include "MemTable.h"
 #include "RawSession.h"
@@ -181,6 +182,7 @@ private Q_SLOTS:
     void clientLeavesMidCall()
     {
         fillBasket(3);
+        ChannelPool::shared().clear(); // only the raw sessions below count
         const qint64 orders = count("SELECT COUNT(*) FROM siparis");
         // Greeting, prepare (handle 1) and half of the execute, then the connection closes.
         RawSession::sendAndLeave(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")), QStringLiteral("SiparisKaydet"), orderArguments(), 0.5);
