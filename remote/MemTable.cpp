@@ -5,10 +5,26 @@
 
 #include <QDateTime>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 quint32 cellStart(const MemTable::Column &c, int row)
 {
     return row == 0 ? 0 : c.textEnds[size_t(row - 1)];
+}
+
+// The whole part of a real read as an integer. A real the server sent may lie beyond the 64-bit
+// range, where a plain cast is undefined: it reads as the nearest end of the range, NaN as 0.
+qint64 wholePart(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (v < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(v);
 }
 } // namespace
 
@@ -159,7 +175,7 @@ qint64 MemTable::integer(int row, int col) const
     switch (c.desc.type) {
     case ValueType::Double:
     case ValueType::Date:
-        return qint64(c.reals[size_t(row)]);
+        return wholePart(c.reals[size_t(row)]);
     case ValueType::Text:
         return text(row, col).toLongLong();
     default:

@@ -104,6 +104,30 @@ private Q_SLOTS:
         QVERIFY(table.isNull(0, 4));
     }
 
+    // A real cell read as an integer keeps its whole part; one beyond the 64-bit range, as a
+    // server may send, reads as the nearest end of the range and NaN as 0.
+    void realCellReadAsInteger_data()
+    {
+        QTest::addColumn<double>("real");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("fraction") << 12.9 << qint64(12);
+        QTest::newRow("negative fraction") << -12.9 << qint64(-12);
+        QTest::newRow("2^63") << 0x1p63 << std::numeric_limits<qint64>::max();
+        QTest::newRow("far above") << 7.4e97 << std::numeric_limits<qint64>::max();
+        QTest::newRow("far below") << -1e300 << std::numeric_limits<qint64>::min();
+        QTest::newRow("NaN") << std::nan("") << qint64(0);
+    }
+
+    void realCellReadAsInteger()
+    {
+        QFETCH(double, real);
+        MemTable table;
+        table.addColumn({QStringLiteral("IDNO"), ValueType::Double, 0});
+        table.open();
+        table.appendRow({real});
+        QTEST(table.integer(0, 0), "integer");
+    }
+
     // Numbers that do not fit the width asked for raise instead of being cut.
     void integerConversionsNeverCut_data()
     {
