@@ -168,6 +168,7 @@ void TForm1::kur()
         KampanyadanSepeteEkle(this, m_bagc, m_sbilgi, *m_sepet, tablo, satir);
     };
     connect(m_sepet, &SepetSayfasi::searchFocusRequested, this, &TForm1::aramayaOdaklan);
+    connect(m_sepet, &SepetSayfasi::siparisSonucuBelirsiz, m_onceki, &OncekiSiparislerSayfasi::yukle);
     hesapSekmeleriniBagla();
     menuKur();
 }

@@ -198,9 +198,10 @@ ResultSetReader *TServerMethods1Client::CariSepetVer(Bilgi bil, int n)
 }
 
 bool TServerMethods1Client::SiparisKaydet(Bilgi BB, int _carino, int _teslim, int _kargo, const QString &_aciklama,
-                                          int _verenid, int _kargoyeni)
+                                          int _verenid, int _kargoyeni, const QString &_anahtar)
 {
-    return returnValue(run("SiparisKaydet", std::move(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni))
+    return returnValue(run("SiparisKaydet", std::move(BB), _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni,
+                           _anahtar))
         .toBool();
 }
 

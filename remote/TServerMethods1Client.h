@@ -70,8 +70,10 @@ public:
     ResultSetReader *CariSepetVer(Bilgi bil, int n);
 
     // Orders
+    // `_anahtar` is the submission's key (SiparisAnahtari): the same key again answers the first
+    // result without ordering twice.
     bool SiparisKaydet(Bilgi BB, int _carino, int _teslim, int _kargo, const QString &_aciklama, int _verenid,
-                       int _kargoyeni);
+                       int _kargoyeni, const QString &_anahtar);
     ResultSetReader *TeslimVer();
     ResultSetReader *KargoVer();
     ResultSetReader *KargolarVer(int gn);

@@ -498,22 +498,49 @@ void SepetSayfasi::Button1Click()
         return;
     }
 
-    const int kargoFirmasi = kargoFirmasiSirano();
-    const int teslim = m_teslimbox->seciliId();
-    const int kargo = m_boxkargo->seciliId();
+    const SiparisIcerigi icerik = gonderilecekler();
     TONAYSIP onay(onayMetni(), m_lbluyarbakiye->text(), window());
     if (onay.exec() == QDialog::Accepted)
-        SiparisGonder(teslim, kargo, kargoFirmasi);
+        SiparisGonder(icerik);
 }
 
-bool SepetSayfasi::SiparisGonder(int teslim, int kargo, int kargoFirmasi)
+SiparisIcerigi SepetSayfasi::gonderilecekler() const
 {
-    if (!m_servis.SiparisKaydet(teslim, kargo, m_aciklamagir->toPlainText(), kargoFirmasi)) {
+    SiparisIcerigi icerik;
+    icerik.teslim = m_teslimbox->seciliId();
+    icerik.kargo = m_boxkargo->seciliId();
+    icerik.kargoFirmasi = kargoFirmasiSirano();
+    icerik.aciklama = m_aciklamagir->toPlainText();
+    const int miktar = m_sepet.columnIndex(QStringLiteral("MIKTAR"));
+    for (int satir = 0; satir < m_sepet.rowCount(); ++satir) {
+        if (sayiKolonu(m_sepet, satir, "SEC") == 1)
+            icerik.satirlar.append({sayiKolonu(m_sepet, satir, "SIRANO"), miktar < 0 ? 0.0 : m_sepet.real(satir, miktar)});
+    }
+    return icerik;
+}
+
+bool SepetSayfasi::SiparisGonder(const SiparisIcerigi &icerik)
+{
+    switch (m_servis.SiparisKaydet(icerik)) {
+    case SepetServisi::SiparisSonucu::Gonderildi:
+        MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mesaj::Bilgi, mesaj::SetTamam, mesaj::DugmeTamam);
+        SepetAl();
+        m_aciklamagir->clear();
+        return true;
+    case SepetServisi::SiparisSonucu::Gonderilmedi:
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
         return false;
+    case SepetServisi::SiparisSonucu::Belirsiz:
+        break;
     }
-    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mesaj::Bilgi, mesaj::SetTamam, mesaj::DugmeTamam);
+    // The answer was lost, not necessarily the order. What the server holds now is shown before
+    // the user decides; a second "Gönder" with nothing changed repeats this submission's key, so
+    // the server never orders it twice.
+    MesajGoster(QStringLiteral("Sipariş gönderilirken bağlantı kesildi. Siparişiniz sunucuya ulaşmış olabilir; "
+                               "sepetiniz ve önceki siparişleriniz yenileniyor, lütfen kontrol edip gerekirse "
+                               "yeniden gönderin."),
+                mesaj::Uyari, mesaj::SetTamam, mesaj::DugmeTamam);
+    Q_EMIT siparisSonucuBelirsiz();
     SepetAl();
-    m_aciklamagir->clear();
-    return true;
+    return false;
 }

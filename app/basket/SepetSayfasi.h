@@ -55,7 +55,8 @@ public:
     void Button5Click(); // "Seçimleri Kaldır"
     void Button2Click(); // "Excel Kaydet"
     void Button1Click(); // "Gönder"
-    bool SiparisGonder(int teslim, int kargo, int kargoFirmasi);
+    // True when the server holds the order.
+    bool SiparisGonder(const SiparisIcerigi &icerik);
 
     DataGrid *grid() const { return m_grid; }
     SecenekGrubu *teslimbox() const { return m_teslimbox; }
@@ -81,6 +82,9 @@ Q_SIGNALS:
     void searchFocusRequested();
     // The balance warning arrived (or stayed empty) for the latest activation.
     void bakiyeUyarisiGeldi();
+    // An order was sent but its answer was lost: it may be stored. The basket reloads itself;
+    // whoever shows the previous orders reloads them.
+    void siparisSonucuBelirsiz();
 
 private:
     QWidget *ustKisimKur();
@@ -96,6 +100,7 @@ private:
     void sekmeSirasiniKur();
     void kargocomboChange();
     int kargoFirmasiSirano() const;
+    SiparisIcerigi gonderilecekler() const;
     QString onayMetni() const;
     int odaktakiSatir() const;
     void uyar(const QString &metin);

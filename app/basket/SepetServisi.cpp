@@ -2,9 +2,11 @@
 
 #include "identity/TSonucBilgisi.h"
 #include "orders/UzakCagri.h"
+#include "remote/DSException.h"
 #include "remote/ResultSetReader.h"
 #include "remote/TServerMethods1Client.h"
 #include "remote/TableHelpers.h"
+#include "remote/TlsErrors.h"
 
 #include <memory>
 
@@ -23,6 +25,15 @@ QList<SepetServisi::Secenek> secenekler(ResultSetReader *okuyucu)
     for (int satir = 0; satir < tablo.rowCount(); ++satir)
         liste.append({int(tablo.integer(satir, 0)), tablo.text(satir, 1)});
     return liste;
+}
+
+// Whether an error leaves the order's fate open: the connection broke, timed out or answered
+// nonsense, possibly after the server had the whole request. An error the server answered with
+// (a refusal, a database error) means it stored nothing.
+bool aktarimHatasi(const DSException &hata)
+{
+    return hata.className() == QLatin1String("EIdSocketError") || hata.className() == QLatin1String("EProtocolError")
+        || hata.className() == tls::errorClass();
 }
 
 } // namespace
@@ -87,14 +98,26 @@ bool SepetServisi::HepsiniSil() const
     return UzakCagir(m_bagc, mesajla, [&](TServerMethods1Client &p) { p.SepetHepsiniSil(std::move(bilgi)); });
 }
 
-bool SepetServisi::SiparisKaydet(int teslim, int kargo, const QString &aciklama, int kargoFirmasi) const
+SepetServisi::SiparisSonucu SepetServisi::SiparisKaydet(const SiparisIcerigi &icerik)
 {
     auto bilgi = bilgiKopyasi(m_sbilgi);
     const int cari = m_sbilgi.CARINO;
     const int veren = m_sbilgi.Sirano;
+    const QString anahtar = m_gonderim.anahtar(cari, icerik);
     bool kaydedildi = false;
-    const bool baglandi = UzakCagir(m_bagc, mesajla, [&](TServerMethods1Client &p) {
-        kaydedildi = p.SiparisKaydet(std::move(bilgi), cari, teslim, kargo, aciklama, veren, kargoFirmasi);
-    });
-    return baglandi && kaydedildi;
+    try {
+        if (!UzakCagir(m_bagc, mesajla, [&](TServerMethods1Client &p) {
+                kaydedildi = p.SiparisKaydet(std::move(bilgi), cari, icerik.teslim, icerik.kargo, icerik.aciklama, veren,
+                                             icerik.kargoFirmasi, anahtar);
+            }))
+            return SiparisSonucu::Gonderilmedi;
+    } catch (const DSException &hata) {
+        if (aktarimHatasi(hata))
+            return SiparisSonucu::Belirsiz;
+        throw;
+    }
+    if (!kaydedildi)
+        return SiparisSonucu::Gonderilmedi;
+    m_gonderim.gonderildi();
+    return SiparisSonucu::Gonderildi;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/basket/GonderimAnahtari.h"
 #include "remote/MemTable.h"
 
 #include <QList>
@@ -38,8 +39,16 @@ public:
     bool SecimKaydet(int sirano, int secim) const;
     bool SatirSil(int sirano, const QString &aciklama) const;
     bool HepsiniSil() const;
-    // False when the check failed or the server did not store the order.
-    bool SiparisKaydet(int teslim, int kargo, const QString &aciklama, int kargoFirmasi) const;
+
+    enum class SiparisSonucu {
+        Gonderildi,   // the server stored the order (now or at an earlier try of this submission)
+        Gonderilmedi, // the check failed (nothing was sent) or the server stored nothing
+        Belirsiz,     // the connection broke after the request may have gone out: it may be stored
+    };
+    // Sends the ticked lines as an order under the key of this submission (GonderimAnahtari):
+    // the same content after a failure goes with the same key, so the server answers a repeat
+    // with the first result. A refusal by the server (an error it answered) is raised.
+    SiparisSonucu SiparisKaydet(const SiparisIcerigi &icerik);
 
     // For the balance-warning worker: what it needs, taken on the UI thread.
     const DSConnection &baglanti() const { return m_bagc; }
@@ -48,4 +57,5 @@ public:
 private:
     DSConnection &m_bagc;
     TSonucBilgisi &m_sbilgi;
+    GonderimAnahtari m_gonderim;
 };

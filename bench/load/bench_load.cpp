@@ -14,6 +14,7 @@
 #include "MemTable.h"
 #include "OrderServer.h"
 #include "ResultSetReader.h"
+#include "SiparisAnahtari.h"
 #include "SqliteDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
@@ -149,7 +150,7 @@ private:
         case 8:
             call([&](TServerMethods1Client &p) {
                 const bool stored = p.SiparisKaydet(record(), m_login.CARINO, 2, 1, QStringLiteral("yük testi"),
-                                                    m_login.Sirano, 1);
+                                                    m_login.Sirano, 1, SiparisAnahtari::yeni());
                 if (stored != (m_openLines > 0))
                     ++m_result.unexpected;
                 if (stored)

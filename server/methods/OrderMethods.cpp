@@ -9,6 +9,7 @@
 #include "OrderLineColumns.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
+#include "SiparisAnahtari.h"
 #include "SqliteDb.h"
 #include "Store.h"
 #include "Transaction.h"
@@ -85,7 +86,18 @@ int tickedLines(SqliteDb &db, int carino)
     return q.int32(0);
 }
 
+// Whether this customer already holds an order made with `key`: a repeat of a submission whose
+// answer the client never got.
+bool orderWithKeyExists(SqliteDb &db, int carino, const QString &key)
+{
+    SqliteStatement q = db.cached("SELECT 1 FROM siparis WHERE carino = ? AND anahtar = ?");
+    q.bindAll(carino, key);
+    return q.step();
+}
+
 // The ticked basket lines become one order; the lines leave the basket in the same transaction.
+// The submission's key is looked up in that transaction too: a repeat gets the first answer
+// (true, the order already stored) and changes nothing, however many repeats arrive at once.
 void siparisKaydet(MethodContext &ctx, ServerCall &c)
 {
     Checks::login(c, 0);
@@ -94,24 +106,32 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
     const int kargo = c.int32(3);
     const QString note = c.text(4);
     const int company = c.int32(6);
+    const QString key = c.text(7);
     SqliteDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     caller.requireCustomer(db, carino);
-    checkDelivery(db, teslim, kargo, company);
+    if (!SiparisAnahtari::gecerli(key))
+        Checks::fail(QStringLiteral("Sipariş anahtarı geçersiz: %1 haneli onaltılık bir sayı olmalıdır.")
+                         .arg(SiparisAnahtari::uzunluk));
     // The giver is the session's user, whatever number the client sent.
     const int verenid = caller.userId;
     const QString giver = caller.name;
 
     Transaction tx(db);
+    if (orderWithKeyExists(db, carino, key)) {
+        c.setResult(Value::boolean(true));
+        return;
+    }
+    checkDelivery(db, teslim, kargo, company);
     if (tickedLines(db, carino) == 0) {
         c.setResult(Value::boolean(false));
         return;
     }
     const double now = Dates::now();
     const QString time = Dates::timeOfDay();
-    db.cached("INSERT INTO siparis (carino, tarih, saat, teslimid, kargoid, kargofirmaid, durum, verenidno, veren, mesaj)"
-              " VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)")
-        .bindAll(carino, now, time, teslim, kargo, company, verenid, giver, note)
+    db.cached("INSERT INTO siparis (carino, tarih, saat, teslimid, kargoid, kargofirmaid, durum, verenidno, veren, mesaj,"
+              " anahtar) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)")
+        .bindAll(carino, now, time, teslim, kargo, company, verenid, giver, note, key)
         .run();
     const qint64 order = db.lastInsertId();
     db.cached("INSERT INTO siparis_satir (idno, sepetsirano, stokno, barkod, stokadi, miktar, kdv, birimfiyat, ilkfiyat,"
@@ -211,7 +231,7 @@ void addOrderMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("SiparisKaydet"),
                  {inParam("BB", VT::Object), inParam("_carino", VT::Int32), inParam("_teslim", VT::Int32),
                   inParam("_kargo", VT::Int32), inParam("_aciklama", VT::Text), inParam("_verenid", VT::Int32),
-                  inParam("_kargoyeni", VT::Int32)},
+                  inParam("_kargoyeni", VT::Int32), inParam("_anahtar", VT::Text)},
                  VT::Bool, [&ctx](ServerCall &c) { siparisKaydet(ctx, c); });
     registry.add(QStringLiteral("TeslimVer"), {}, VT::ResultSet,
                  [&ctx](ServerCall &c) { listChoices(ctx, c, "teslim"); });

@@ -19,7 +19,9 @@ SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(wri
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // An acknowledged order or basket change must survive a power cut, not only a crash of the
+    // server: with FULL every commit reaches the disk (the WAL is synced) before it is answered.
+    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     SqlFunctions::install(*this);
     // Reads the schema now, so the first statement of a write transaction does not parse it
     // while holding the store's write lock.
@@ -36,10 +38,11 @@ SqliteDb::~SqliteDb()
 void SqliteDb::exec(const char *sql)
 {
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
         const QString reason = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        failWithLog(reason, QString::fromUtf8(sql).simplified().left(80));
+        failWithLog(reason, QString::fromUtf8(sql).simplified().left(80), code);
     }
 }
 
@@ -88,13 +91,31 @@ bool SqliteDb::inTransaction() const
 
 void SqliteDb::raise(const QString &context) const
 {
-    failWithLog(QString::fromUtf8(sqlite3_errmsg(m_db)), context);
+    failWithLog(QString::fromUtf8(sqlite3_errmsg(m_db)), context, sqlite3_extended_errcode(m_db));
 }
+
+namespace {
+// What the client reads. A full disk and a database the server may not write are named, since
+// the user can do nothing but wait and someone must be told; nothing was stored in either case.
+QString clientText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Sunucunun diski dolu: işlem kaydedilemedi, hiçbir değişiklik yapılmadı. "
+                              "Lütfen daha sonra yeniden deneyin.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Sunucunun veritabanı şu anda yalnızca okunabilir: işlem kaydedilemedi, hiçbir "
+                              "değişiklik yapılmadı. Lütfen daha sonra yeniden deneyin.");
+    default:
+        return QStringLiteral("Veritabanı hatası: işlem tamamlanamadı.");
+    }
+}
+} // namespace
 
 // The details (the engine's text, a piece of the statement) go to the server's log only: the
 // error travels to clients, and SQL is nothing they should see.
-void SqliteDb::failWithLog(const QString &reason, const QString &context)
+void SqliteDb::failWithLog(const QString &reason, const QString &context, int code)
 {
     qWarning().noquote() << "Veritabanı hatası:" << reason << "|" << context;
-    throw DSException(QStringLiteral("Veritabanı hatası: işlem tamamlanamadı."), QStringLiteral("EVeritabaniHatasi"));
+    throw DSException(clientText(code), QStringLiteral("EVeritabaniHatasi"));
 }

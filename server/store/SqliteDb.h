@@ -41,7 +41,8 @@ public:
     std::mutex *writeLock() const { return m_writeLock; }
 
     [[noreturn]] void raise(const QString &context) const;
-    [[noreturn]] static void failWithLog(const QString &reason, const QString &context);
+    // `code` is the engine's result code: it decides the text the client reads.
+    [[noreturn]] static void failWithLog(const QString &reason, const QString &context, int code = 0);
 
 private:
     sqlite3 *m_db = nullptr;

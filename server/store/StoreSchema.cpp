@@ -7,10 +7,11 @@
 #include <iterator>
 
 extern const char *const schemaV1;
+extern const char *const schemaV2;
 
 namespace {
 // Index i takes the store from version i to i + 1.
-const char *const steps[] = {schemaV1};
+const char *const steps[] = {schemaV1, schemaV2};
 static_assert(std::size(steps) == StoreSchema::currentVersion);
 } // namespace
 
@@ -22,9 +23,9 @@ int StoreSchema::version(SqliteDb &db)
 
 void StoreSchema::migrate(SqliteDb &db)
 {
-    Transaction lock(db); // one process migrates at a time
     int at = version(db);
-    lock.commit();
+    if (at == currentVersion)
+        return;
     if (at > currentVersion)
         throw DSException(QStringLiteral("Veritabanı bu sunucudan yeni (şema %1, beklenen en çok %2)").arg(at).arg(currentVersion),
                           QStringLiteral("EVeritabaniHatasi"));

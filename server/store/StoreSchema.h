@@ -3,9 +3,11 @@
 class SqliteDb;
 
 // The store's schema and its migrations. `schema_version` holds the version reached; each
-// missing step runs in its own transaction, so a failed step leaves the previous version.
+// missing step runs in its own transaction, so a failed step leaves the previous version. A
+// store that is already current is only read, so a server can still open (and serve reads
+// from) a database it may not write.
 namespace StoreSchema {
-constexpr int currentVersion = 1;
+constexpr int currentVersion = 2;
 void migrate(SqliteDb &db);
 int version(SqliteDb &db);
 } // namespace StoreSchema

@@ -333,11 +333,12 @@ void SepetSunucusu::kaydet(MethodRegistry &r)
 
     r.add(QStringLiteral("SiparisKaydet"),
           {bilgiParam("BB"), inParam("_carino", VT::Int32), inParam("_teslim", VT::Int32), inParam("_kargo", VT::Int32),
-           inParam("_aciklama", VT::Text), inParam("_verenid", VT::Int32), inParam("_kargoyeni", VT::Int32)},
+           inParam("_aciklama", VT::Text), inParam("_verenid", VT::Int32), inParam("_kargoyeni", VT::Int32),
+           inParam("_anahtar", VT::Text)},
           VT::Bool, [this](ServerCall &c) {
               logla({QStringLiteral("SiparisKaydet"), bilgiVar(c, 0) ? QStringLiteral("bilgi") : QStringLiteral("null"),
                      QString::number(c.int32(1)), QString::number(c.int32(2)), QString::number(c.int32(3)), c.text(4),
-                     QString::number(c.int32(5)), QString::number(c.int32(6))});
+                     QString::number(c.int32(5)), QString::number(c.int32(6)), c.text(7)});
               std::lock_guard kilit(m_mutex);
               Siparis s{c.int32(1), c.int32(2), c.int32(3), c.int32(5), c.int32(6), c.text(4), {}};
               for (const Satir &satir : std::as_const(m_satirlar)) {

@@ -7,6 +7,7 @@
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
+#include "SiparisAnahtari.h"
 #include "SqliteDb.h"
 
 #include <QTest>
@@ -136,7 +137,7 @@ private Q_SLOTS:
             {"SiparisAyrintisi", [](P p, T t, B) { table(p.SiparisAyrintisi(t.carino, t.order)); }},
             {"SiparisAytintisiDip by order", [](P p, T t, B) { p.SiparisAytintisiDip(0, t.order); }},
             {"TumSiparislerVer", [](P p, T t, B) { table(p.TumSiparislerVer(t.carino, 0)); }},
-            {"SiparisKaydet", [record](P p, T t, B b) { p.SiparisKaydet(record(b, t), t.carino, 1, 1, {}, b.Sirano, 1); }},
+            {"SiparisKaydet", [record](P p, T t, B b) { p.SiparisKaydet(record(b, t), t.carino, 1, 1, {}, b.Sirano, 1, SiparisAnahtari::yeni()); }},
             // Statement, invoices, collections, receipts
             {"CariEkstreVer", [](P p, T t, B) { table(p.CariEkstreVer(t.carino)); }},
             {"FaturaGetir", [](P p, T t, B) { table(p.FaturaGetir(t.carino, t.invoice)); }},

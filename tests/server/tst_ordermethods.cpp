@@ -6,6 +6,7 @@
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
+#include "SiparisAnahtari.h"
 #include "SqliteDb.h"
 #include "TransferRecords.h"
 
@@ -392,7 +393,8 @@ private Q_SLOTS:
         const int company = int(m_fixture->db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 2"));
         const qint64 ordersBefore = count("SELECT COUNT(*) FROM siparis");
 
-        QVERIFY(proxy.SiparisKaydet(dealer(), 1, 2, 2, QStringLiteral("Acil gönderin"), m_dealer.Sirano, company));
+        QVERIFY(proxy.SiparisKaydet(dealer(), 1, 2, 2, QStringLiteral("Acil gönderin"), m_dealer.Sirano, company,
+                                  SiparisAnahtari::yeni()));
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), ordersBefore + 1);
         const MemTable basket = table(proxy.SepetVer(1));
         QCOMPARE(basket.rowCount(), 1);
@@ -425,7 +427,7 @@ private Q_SLOTS:
 
         // Nothing ticked: no order.
         proxy.SepetSecimGuncelle(kept, 0);
-        QVERIFY(!proxy.SiparisKaydet(dealer(), 1, 2, 2, QString(), m_dealer.Sirano, company));
+        QVERIFY(!proxy.SiparisKaydet(dealer(), 1, 2, 2, QString(), m_dealer.Sirano, company, SiparisAnahtari::yeni()));
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), ordersBefore + 1);
     }
 
@@ -437,7 +439,7 @@ private Q_SLOTS:
         proxy.SepetHepsiniSil(dealer());
         addLine(proxy, firstStock("stokno > 30"), 5, 40, 0);
         const int company = int(m_fixture->db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 1"));
-        QVERIFY(proxy.SiparisKaydet(dealer(), 1, 1, 1, QString(), m_dealer.Sirano, company));
+        QVERIFY(proxy.SiparisKaydet(dealer(), 1, 1, 1, QString(), m_dealer.Sirano, company, SiparisAnahtari::yeni()));
         // The open balance line with this key, by column; none when it is no longer open.
         const auto openLine = [&](int key) -> std::optional<QVariantMap> {
             const MemTable open = table(proxy.BakiyelerVer(1));

@@ -7,6 +7,7 @@
 #include "RawSession.h"
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
+#include "SiparisAnahtari.h"
 #include "SqliteDb.h"
 
 #include <QTest>
@@ -54,7 +55,7 @@ class TestServerRobustness : public QObject
     {
         const QByteArray record = toJsonObjectForm(m_dealer);
         return {Value::object(record), Value::int32(1), Value::int32(1), Value::int32(1), Value::text(QStringLiteral("x")),
-                Value::int32(m_dealer.Sirano), Value::int32(1)};
+                Value::int32(m_dealer.Sirano), Value::int32(1), Value::text(SiparisAnahtari::yeni())};
     }
 
 private Q_SLOTS:
@@ -99,7 +100,7 @@ private Q_SLOTS:
             p.SepetGuncelle(ServerFixture::copy(b), 1, 0, {}, {}, 1, 20, 10, 0, b.Sirano, 99999);
         }) << "Sepet satırı bulunamadı";
         QTest::newRow("cargo company of another type") << Call([](P &p, B b) {
-            p.SiparisKaydet(ServerFixture::copy(b), 1, 1, 1, {}, b.Sirano, 4);
+            p.SiparisKaydet(ServerFixture::copy(b), 1, 1, 1, {}, b.Sirano, 4, SiparisAnahtari::yeni());
         }) << "Kargo firması seçilen kargo türüne ait değil";
         QTest::newRow("negative balance") << Call([](P &p, B b) {
             p.BakiyeDegistir(ServerFixture::copy(b), 0, 0, 1, 1, -1, {});
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QList<Value> order = orderArguments();
         QTest::newRow("too few parameters") << "SiparisKaydet" << order.mid(0, 6)
-                                            << "SiparisKaydet expects 7 parameters, 6 were sent";
+                                            << "SiparisKaydet expects 8 parameters, 6 were sent";
         QTest::newRow("too many parameters") << "SepetVer" << QList<Value>{Value::int32(1), Value::int32(2)}
                                              << "SepetVer expects 1 parameters, 2 were sent";
         QList<Value> broken = order;
@@ -217,7 +218,7 @@ private Q_SLOTS:
                 try {
                     auto c = m_fixture->connect(QStringLiteral("BAYI"));
                     TServerMethods1Client proxy(*c);
-                    if (proxy.SiparisKaydet(ServerFixture::copy(m_dealer), 1, 1, 1, {}, m_dealer.Sirano, 1))
+                    if (proxy.SiparisKaydet(ServerFixture::copy(m_dealer), 1, 1, 1, {}, m_dealer.Sirano, 1, SiparisAnahtari::yeni()))
                         ++stored;
                 } catch (const DSException &) {
                     ++failures;
