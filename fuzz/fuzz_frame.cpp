@@ -6,6 +6,8 @@
 #include "remote/DSException.h"
 #include "remote/SocketChannel.h"
 
+#include <utility>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,13 +48,13 @@ struct SocketPair
     }
 };
 
-// The channel's own writer and reader agree on the message.
+// The channel's own writer and reader agree on the message. One pair of channels serves every
+// input (each message is read back whole, so they stay in step), which keeps the run fast.
 void checkReadsBack(const Frame &frame)
 {
-    SocketPair pair;
-    SocketChannel out(pair.writing);
-    pair.writing = -1; // the channel owns it now
-    SocketChannel in(pair.reading);
+    static SocketPair pair;
+    static SocketChannel out(std::exchange(pair.writing, -1));
+    static SocketChannel in(pair.reading);
     in.setReadTimeout(1000);
     try {
         out.sendFrame(frame.type, frame.payload);
