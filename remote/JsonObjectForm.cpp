@@ -37,7 +37,13 @@ void appendNumber(QByteArray &out, double v)
     if (!std::isfinite(v))
         v = 0;
     // Shortest general text with up to 15 significant digits, "." as separator.
-    out += QByteArray::number(v, 'g', 15);
+    QByteArray text = QByteArray::number(v, 'g', 15);
+    // Next to the largest double, 15 digits round past it and no reader takes the number: such
+    // a value goes with the 17 digits that give it exactly.
+    bool ok = false;
+    if (!std::isfinite(text.toDouble(&ok)) || !ok)
+        text = QByteArray::number(v, 'g', 17);
+    out += text;
 }
 
 void malformed(const QString &what)

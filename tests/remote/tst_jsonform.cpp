@@ -76,6 +76,9 @@ private Q_SLOTS:
         QTest::newRow("tenth") << 0.1 << QByteArray("0.1");
         QTest::newRow("fifteen digits") << 1.0 / 3.0 << QByteArray("0.333333333333333");
         QTest::newRow("negative") << -2.5 << QByteArray("-2.5");
+        // Fifteen digits would round past the largest double, which no reader takes.
+        QTest::newRow("largest") << std::numeric_limits<double>::max() << QByteArray("1.7976931348623157e+308");
+        QTest::newRow("most negative") << -std::numeric_limits<double>::max() << QByteArray("-1.7976931348623157e+308");
     }
     void numberForms()
     {
@@ -84,6 +87,9 @@ private Q_SLOTS:
         QByteArray out;
         JsonObjectForm::appendNumber(out, value);
         QCOMPARE(out, text);
+        QJsonParseError error{};
+        QJsonDocument::fromJson("[" + out + "]", &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
     void nullAndMissingMembers()
