@@ -14,6 +14,7 @@
 #include "tests/server/TestTls.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -317,6 +318,65 @@ private Q_SLOTS:
         QCOMPARE(openAndCall(Answer::Stream, proxy.port(), 1000).kind, Outcome::Complete);
         QCOMPARE(proxy.connectionsAccepted(), 2);
         QTRY_COMPARE(proxy.openConnections(), 0);
+    }
+
+    // A kept connection cut during its second call: a clear error, and the broken connection
+    // is not kept, so the next call opens a new one and gets its whole answer.
+    void keptConnectionCut_data()
+    {
+        QTest::addColumn<qint64>("offset"); // into the second answer; below 0: back from its end
+        QTest::newRow("before the answer") << qint64(0);
+        QTest::newRow("in the column list") << qint64(40);
+        QTest::newRow("among the rows") << qint64(-300);
+        QTest::newRow("last byte") << qint64(-1);
+    }
+    void keptConnectionCut()
+    {
+        QFETCH(qint64, offset);
+        const Transport transport(false);
+        ChannelPool::shared().setKeepTimeMs(ChannelPool::defaultKeepTimeMs);
+        const auto keepNothingAgain = qScopeGuard([] {
+            ChannelPool::shared().setKeepTimeMs(0);
+            ChannelPool::shared().clear();
+        });
+        FaultProxy proxy(m_plainPort);
+        // The first call prepares; the second, on the kept connection, gets the reply alone.
+        auto c = connectionTo(proxy.port());
+        c->open();
+        QCOMPARE(callAndCopy(Answer::ResultSet, *c), Outcome::Complete);
+        const qint64 first = proxy.answerBytes(0, Origin::AfterGreeting);
+        c->close();
+        c->open();
+        QCOMPARE(callAndCopy(Answer::ResultSet, *c), Outcome::Complete);
+        const qint64 second = proxy.answerBytes(0, Origin::AfterGreeting) - first;
+        c->close();
+        QCOMPARE(proxy.connectionsAccepted(), 1);
+        ChannelPool::shared().clear();
+
+        if (offset < 0)
+            offset += second;
+        const int cutIndex = proxy.connectionsAccepted();
+        proxy.setScripts([cutIndex, at = first + offset](int index) {
+            FaultProxy::Script script;
+            if (index == cutIndex)
+                script.answer = {Action::Cut, at, Origin::AfterGreeting};
+            return script;
+        });
+        c->open();
+        QCOMPARE(callAndCopy(Answer::ResultSet, *c), Outcome::Complete);
+        c->close();
+        c->open();
+        QCOMPARE(proxy.connectionsAccepted(), cutIndex + 1); // the kept one
+        try {
+            callAndCopy(Answer::ResultSet, *c);
+            QFAIL("the cut answer was taken");
+        } catch (const DSException &e) {
+            QVERIFY2(!e.message().contains(QStringLiteral("timed out")), qPrintable(e.message()));
+        }
+        c->close();
+        c->open();
+        QCOMPARE(callAndCopy(Answer::ResultSet, *c), Outcome::Complete);
+        QCOMPARE(proxy.connectionsAccepted(), cutIndex + 2);
     }
 
     // A request cut on its way: the server never sees a whole request, the caller an error.
