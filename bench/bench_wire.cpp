@@ -18,7 +18,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 long peakRssKb()
@@ -38,6 +44,50 @@ std::unique_ptr<DSConnection> connectionTo(quint16 port)
     auto c = std::make_unique<DSConnection>();
     c->setParam(QStringLiteral("Port"), QString::number(port));
     return c;
+}
+
+// The floor for a transfer: the same number of bytes copied through a loopback TCP connection
+// in 256 KiB reads and writes, with nothing decoded. Best of three, in seconds.
+double rawLoopbackCopy(quint64 bytes)
+{
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::listen(listener, 1);
+        ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length);
+        std::thread writer([listener, bytes] {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            std::vector<char> chunk(256 * 1024, 'x');
+            for (quint64 sent = 0; sent < bytes;) {
+                const ssize_t n = ::send(fd, chunk.data(), size_t(std::min<quint64>(chunk.size(), bytes - sent)), 0);
+                if (n <= 0)
+                    break;
+                sent += quint64(n);
+            }
+            ::close(fd);
+        });
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QElapsedTimer t;
+        t.start();
+        ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        std::vector<char> buffer(256 * 1024);
+        for (quint64 got = 0; got < bytes;) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0)
+                break;
+            got += quint64(n);
+        }
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+        writer.join();
+        ::close(fd);
+        ::close(listener);
+    }
+    return best;
 }
 
 void transfer(quint16 port, int rows)
@@ -64,9 +114,11 @@ void transfer(quint16 port, int rows)
         if (table.rowCount() != rows)
             std::fprintf(stderr, "wrong row count %d\n", table.rowCount());
     }
-    std::printf("%7d rows x %d cols: %8.1f ms  %10.0f rows/s  %7.1f MB/s  wire %6.1f MB  table %6.1f MB  peak RSS %ld MB\n",
+    const double raw = rawLoopbackCopy(bytes);
+    std::printf("%7d rows x %d cols: %8.1f ms  %10.0f rows/s  %7.1f MB/s  wire %6.1f MB  table %6.1f MB  peak RSS %ld MB"
+                "  raw copy %6.1f ms  ratio %5.1f\n",
                 rows, fixtureStockColumnCount(), best * 1000, rows / best, bytes / best / 1e6, bytes / 1e6,
-                tableBytes / 1e6, peakRssKb() / 1024);
+                tableBytes / 1e6, peakRssKb() / 1024, raw * 1000, best / raw);
 }
 
 struct CallCost
@@ -148,7 +200,8 @@ int main(int argc, char **argv)
     if (port == 0)
         return 1;
     QCoreApplication app(argc, argv);
-    std::printf("Result-set transfer into the in-memory table over loopback TLS (best of several runs):\n");
+    std::printf("Result-set transfer into the in-memory table over loopback TLS (best of several runs), next to\n"
+                "a raw loopback TCP copy of the same number of bytes (ratio = transfer / raw copy):\n");
     for (int rows : {1000, 10000, 100000})
         transfer(port, rows);
     wholeCallTlsAndPlain(port, server.plainPort());

@@ -68,6 +68,7 @@ void DSConnection::open()
     if (std::optional<KeptChannel> kept = ChannelPool::shared().take(key)) {
         m_channel = std::move(kept->channel);
         m_prepared = std::move(kept->prepared);
+        m_channelBytesAtOpen = m_channel->bytesReceived();
         m_channel->setReadTimeout(m_readTimeoutMs);
         m_keptKey = key;
         return;
@@ -93,6 +94,7 @@ void DSConnection::open()
                           QStringLiteral("EProtocolError"));
     m_channel = std::move(channel);
     m_prepared.clear();
+    m_channelBytesAtOpen = 0;
     m_keptKey = key;
 }
 
@@ -113,7 +115,7 @@ void DSConnection::close()
             m_channel->markOutOfStep();
     }
     if (m_channel) {
-        m_bytesOfClosedChannels += m_channel->bytesReceived();
+        m_bytesOfClosedChannels += m_channel->bytesReceived() - m_channelBytesAtOpen;
         ChannelPool::shared().keep(m_keptKey, {std::move(m_channel), std::move(m_prepared)});
     }
     m_channel.reset();
@@ -140,7 +142,7 @@ void DSConnection::rememberPrepared(const QString &text, PreparedCommand command
 
 quint64 DSConnection::bytesReceived() const
 {
-    return m_bytesOfClosedChannels + (m_channel ? m_channel->bytesReceived() : 0);
+    return m_bytesOfClosedChannels + (m_channel ? m_channel->bytesReceived() - m_channelBytesAtOpen : 0);
 }
 
 bool DSConnection::isOpen() const

@@ -73,6 +73,7 @@ private:
     QString m_keptKey; // what the open channel is kept under when it is closed
     TrailerReader *m_pending = nullptr;
     quint64 m_bytesOfClosedChannels = 0;
+    quint64 m_channelBytesAtOpen = 0; // a kept channel arrives with bytes of earlier calls
 };
 
 // The process-wide published server address; empty until the login window reads the address file.

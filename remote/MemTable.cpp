@@ -342,6 +342,16 @@ void MemTable::reserveRows(qsizetype rows)
     }
 }
 
+void MemTable::reserveMoreRows(qsizetype more)
+{
+    if (m_columns.empty())
+        return;
+    const qsizetype wanted = qsizetype(m_rows) + more;
+    const auto room = qsizetype(m_columns.front().nulls.capacity());
+    if (wanted > room)
+        reserveRows(std::max(wanted, room + room / 2));
+}
+
 qsizetype MemTable::memoryBytes() const
 {
     qsizetype total = 0;

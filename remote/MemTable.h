@@ -69,6 +69,9 @@ public:
     // types); the columns after them get null.
     void appendEncodedRow(ByteReader &r, int encodedColumns);
     void reserveRows(qsizetype rows);
+    // Room for `more` rows after the present ones, growing by half again when it must grow, so
+    // that an answer arriving in batches copies its earlier rows a bounded number of times.
+    void reserveMoreRows(qsizetype more);
 
     // The dataset cursor, as SeciliVarmi moves it; rowCount() means past the end.
     int currentRow() const { return m_current; }

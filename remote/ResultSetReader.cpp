@@ -92,7 +92,7 @@ quint32 appendRowBatch(MemTable &table, QByteArrayView payload, int encodedColum
     const quint64 leastRowBytes = std::max(1, (encodedColumns + 7) / 8);
     if (rows * leastRowBytes > quint64(r.remaining()))
         throw DSException(QStringLiteral("Protocol error: row count exceeds the message"), QStringLiteral("EProtocolError"));
-    table.reserveRows(table.rowCount() + rows);
+    table.reserveMoreRows(rows);
     for (quint32 i = 0; i < rows; ++i)
         table.appendEncodedRow(r, encodedColumns);
     r.expectEnd();
