@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <random>
 
 class TestAmountFormat : public QObject
 {
@@ -36,6 +37,30 @@ private Q_SLOTS:
         const double result = Yuvarla(value);
         QCOMPARE(result, rounded);
         QVERIFY2(!std::signbit(result) || result != 0, "rounded zero must not be negative");
+    }
+
+    // The shortcut must agree with rounding the digits everywhere: amounts as prices, sums and
+    // products make them, values a hair off a half, and spreads over every magnitude.
+    void shortcutAgreesWithTheDigits()
+    {
+        std::mt19937_64 random(20261212);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const auto agree = [](double v) {
+            const double fast = Yuvarla(v);
+            const double careful = roundedByDigits(v);
+            if (fast != careful || std::signbit(fast) != std::signbit(careful))
+                qFatal("Yuvarla(%.17g) = %.17g, by digits %.17g", v, fast, careful);
+        };
+        for (int i = 0; i < 200000; ++i) {
+            const double cents = std::floor(unit(random) * 1e9);
+            agree(cents / 100.0);
+            agree((cents + 0.5) / 100.0);
+            agree(-(cents + 0.5) / 100.0);
+            agree(std::nextafter((cents + 0.5) / 100.0, 0.0));
+            agree(std::nextafter((cents + 0.5) / 100.0, 1e300));
+            agree(cents / 100.0 * (1.0 + unit(random)));
+            agree(std::ldexp(unit(random), int(unit(random) * 80) - 40));
+        }
     }
 
     void negativeZeroDisappears()
