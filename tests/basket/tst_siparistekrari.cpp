@@ -2,21 +2,18 @@
 // by the basket's own send path until it is told the order is stored: the server ends up with
 // exactly one order per submission, none lost and none doubled.
 
-#include "FaultProxy.h"
-#include "ServerFixture.h"
+#include "KesintiliSunucu.h"
 
 #include "app/basket/SepetServisi.h"
 #include "identity/MesajGoster.h"
 #include "platform/Task.h"
-#include "remote/ChannelPool.h"
 #include "remote/DSConnection.h"
+#include "remote/SiparisAnahtari.h"
 #include "remote/TServerMethods1Client.h"
 #include "SqliteDb.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-
-#include <atomic>
 
 class TestSiparisTekrari : public QObject
 {
@@ -24,25 +21,13 @@ class TestSiparisTekrari : public QObject
 
     static constexpr int gonderimSayisi = 1000;
 
-    std::unique_ptr<ServerFixture> m_fixture;
-    // The same store served over plain TCP, so the proxy's offsets are the protocol's own bytes.
-    std::unique_ptr<OrderServer> m_sunucu;
-    std::unique_ptr<FaultProxy> m_vekil;
-    // Where the next connection through the proxy is cut in the answer (after the greeting); -1: never.
-    std::atomic<qint64> m_kesim{-1};
+    std::unique_ptr<KesintiliSunucu> m_sunucu;
     DSConnection m_bagc;   // through the proxy: the client's path
     DSConnection m_dogrudan; // straight to the server: filling the basket
     TSonucBilgisi m_bilgi;
     QStringList m_mesajlar;
     std::unique_ptr<MesajYanitlayiciKapsami> m_yanitlayici;
     int m_kargoFirmasi = 0;
-
-    static void yonlendir(DSConnection &c, quint16 port)
-    {
-        c.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-        c.setParam(QStringLiteral("Port"), QString::number(port));
-        c.setTimeouts(2000, 5000);
-    }
 
     int satirEkle(int stokno, double miktar)
     {
@@ -51,17 +36,12 @@ class TestSiparisTekrari : public QObject
         const int sonuc = p.SepetEkle(ServerFixture::copy(m_bilgi), m_bilgi.CARINO, stokno, {}, {}, miktar, 20, 10, 0,
                                       m_bilgi.Sirano, 0);
         m_dogrudan.close();
-        return sonuc == 1 ? int(m_fixture->db().scalarInt("SELECT MAX(sirano) FROM sepet")) : -1;
-    }
-
-    qint64 yanitBaytlari()
-    {
-        return m_vekil->answerBytes(m_vekil->connectionsAccepted() - 1, FaultProxy::Origin::AfterGreeting);
+        return sonuc == 1 ? int(m_sunucu->db().scalarInt("SELECT MAX(sirano) FROM sepet")) : -1;
     }
 
     qint64 notluSiparisler(const QString &not_)
     {
-        SqliteStatement q = m_fixture->db().prepare("SELECT COUNT(*) FROM siparis WHERE mesaj = ?");
+        SqliteStatement q = m_sunucu->db().prepare("SELECT COUNT(*) FROM siparis WHERE mesaj = ?");
         q.bind(1, not_);
         q.step();
         return q.int64(0);
@@ -70,31 +50,13 @@ class TestSiparisTekrari : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("PARVELA_SERVER_PLAIN", "1");
-        // One connection per call: each cut lands in the answer of the call it was meant for.
-        ChannelPool::shared().setKeepTimeMs(0);
-        m_fixture = std::make_unique<ServerFixture>(200, 6);
-        OrderServer::Config config;
-        config.databasePath = m_fixture->databasePath();
-        config.port = 0;
-        config.web = false;
-        config.plain = true;
-        m_sunucu = std::make_unique<OrderServer>(config);
-        m_sunucu->start();
-        m_vekil = std::make_unique<FaultProxy>(m_sunucu->port(), [this](int) {
-            FaultProxy::Script s;
-            const qint64 kesim = m_kesim.exchange(-1);
-            if (kesim >= 0)
-                s.answer = {FaultProxy::Action::Cut, kesim};
-            return s;
-        });
-
-        yonlendir(m_dogrudan, m_sunucu->port());
+        m_sunucu = std::make_unique<KesintiliSunucu>();
+        KesintiliSunucu::yonlendir(m_dogrudan, m_sunucu->dogrudanPort());
         m_dogrudan.open();
-        m_bilgi = m_fixture->signIn(m_dogrudan, QStringLiteral("BAYI"));
-        yonlendir(m_bagc, m_vekil->port());
+        m_bilgi = m_sunucu->fixture().signIn(m_dogrudan, QStringLiteral("BAYI"));
+        KesintiliSunucu::yonlendir(m_bagc, m_sunucu->vekilPort());
         m_bagc.setSessionSecret(m_dogrudan.sessionSecret());
-        m_kargoFirmasi = int(m_fixture->db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 1"));
+        m_kargoFirmasi = int(m_sunucu->db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 1"));
         m_yanitlayici = std::make_unique<MesajYanitlayiciKapsami>([this](int tur, const QString &metin, int, int) {
             m_mesajlar.append(QString::number(tur) + QLatin1Char('|') + metin);
             return mesaj::SonucTamam;
@@ -104,7 +66,6 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         QVERIFY(platform::Task::waitForAll());
-        m_vekil.reset();
         m_sunucu.reset();
     }
 
@@ -115,20 +76,27 @@ private Q_SLOTS:
         m_dogrudan.close();
         SepetServisi servis(m_bagc, m_bilgi);
 
-        // The answer's size, from one untouched submission: the prepared command, then the reply.
+        // The answer's size, from one untouched order on the client's connection: the prepared
+        // command, then the reply (read before closing, after which the server says goodbye).
+        const qint64 hazirlik = m_sunucu->hazirlikBaytlari();
+        qint64 yanit = 0;
+        const int olcum = satirEkle(1, 1);
+        QVERIFY(olcum > 0);
         m_bagc.open();
-        TServerMethods1Client(m_bagc).command(QStringLiteral("SiparisKaydet"));
+        {
+            TServerMethods1Client p(m_bagc);
+            QVERIFY(p.SiparisKaydet(ServerFixture::copy(m_bilgi), 1, 1, 1, QStringLiteral("ölçüm"), m_bilgi.Sirano,
+                                    m_kargoFirmasi, SiparisAnahtari::yeni()));
+            FaultProxy &vekil = m_sunucu->vekil();
+            const auto sayilan = [&] { return vekil.answerBytes(vekil.connectionsAccepted() - 1, FaultProxy::Origin::AfterGreeting); };
+            QTRY_VERIFY(sayilan() > hazirlik); // the proxy counts what it forwarded just after the client read it
+            yanit = sayilan();
+        }
         m_bagc.close();
-        const qint64 hazirlik = yanitBaytlari();
-        const int ilk = satirEkle(1, 1);
-        QCOMPARE(servis.SiparisKaydet({1, 1, m_kargoFirmasi, QStringLiteral("ölçüm"), {{ilk, 1.0}}}),
-                 SepetServisi::SiparisSonucu::Gonderildi);
-        const qint64 yanit = yanitBaytlari();
-        QVERIFY2(hazirlik > 0 && yanit > hazirlik, qPrintable(QStringLiteral("%1 / %2").arg(hazirlik).arg(yanit)));
 
         const quint32 tohum = qEnvironmentVariableIntValue("PARVELA_KESINTI_TOHUM") + 1;
         QRandomGenerator rastgele(tohum);
-        const qint64 oncekiSiparisler = m_fixture->db().scalarInt("SELECT COUNT(*) FROM siparis");
+        const qint64 oncekiSiparisler = m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis");
         int ulasmadan = 0;  // cut before the server ran the order
         int ulastiktan = 0; // cut after it was stored: only the answer was lost
         int denemeler = 0;
@@ -142,7 +110,7 @@ private Q_SLOTS:
                 // Mostly cut: anywhere in the answer, or just as the reply starts (the request
                 // went through whole and was run). The fifth try onwards passes.
                 if (deneme < 4 && rastgele.bounded(3) != 0)
-                    m_kesim = rastgele.bounded(4) == 0 ? hazirlik : rastgele.bounded(yanit);
+                    m_sunucu->sonrakiniKes(rastgele.bounded(4) == 0 ? hazirlik : rastgele.bounded(yanit));
                 ++denemeler;
                 const SepetServisi::SiparisSonucu sonuc = servis.SiparisKaydet(icerik);
                 if (sonuc == SepetServisi::SiparisSonucu::Gonderildi)
@@ -152,13 +120,12 @@ private Q_SLOTS:
                 (notluSiparisler(not_) > 0 ? ulastiktan : ulasmadan)++;
                 QVERIFY2(deneme < 8, qPrintable(QStringLiteral("submission %1 never went through").arg(i)));
             }
-            m_kesim = -1;
             QCOMPARE(notluSiparisler(not_), qint64(1));
         }
         qInfo("%d submissions, %d tries (seed %u): %d cut before the order ran, %d after it was stored", gonderimSayisi,
               denemeler, tohum - 1, ulasmadan, ulastiktan);
 
-        SqliteDb &db = m_fixture->db();
+        SqliteDb &db = m_sunucu->db();
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM siparis") - oncekiSiparisler, qint64(gonderimSayisi));
         QCOMPARE(db.scalarInt("SELECT COUNT(DISTINCT mesaj) FROM siparis WHERE mesaj LIKE 'kesinti %'"),
                  qint64(gonderimSayisi));

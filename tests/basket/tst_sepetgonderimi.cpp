@@ -1,0 +1,161 @@
+// "Gönder" when the connection breaks after the server has the order: the basket tab says the
+// order may have arrived, reloads the basket and the previous orders, and a second press with
+// nothing changed repeats the same submission, so the server holds one order.
+
+#include "KesintiliSunucu.h"
+#include "ModaldaCalistir.h"
+
+#include "app/account/OncekiSiparislerSayfasi.h"
+#include "app/basket/SecenekGrubu.h"
+#include "app/basket/SepetSayfasi.h"
+#include "app/basket/TONAYSIP.h"
+#include "identity/MesajGoster.h"
+#include "platform/Task.h"
+#include "remote/DSConnection.h"
+#include "remote/TServerMethods1Client.h"
+#include "widgets/DataGrid.h"
+#include "SqliteDb.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString belirsizMetni = QStringLiteral(
+    "Sipariş gönderilirken bağlantı kesildi. Siparişiniz sunucuya ulaşmış olabilir; sepetiniz ve önceki "
+    "siparişleriniz yenileniyor, lütfen kontrol edip gerekirse yeniden gönderin.");
+}
+
+class TestSepetGonderimi : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<KesintiliSunucu> m_sunucu;
+    DSConnection m_bagc;
+    TSonucBilgisi m_bilgi;
+    QStringList m_mesajlar;
+    std::unique_ptr<MesajYanitlayiciKapsami> m_yanitlayici;
+    std::unique_ptr<SepetSayfasi> m_sayfa;
+    std::unique_ptr<OncekiSiparislerSayfasi> m_onceki;
+
+    qint64 siparisler() { return m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis WHERE carino = 1"); }
+
+    void oncekileriBekle()
+    {
+        QSignalSpy bitti(m_onceki.get(), &HesapListesiSayfasi::yuklemeBitti);
+        QVERIFY(bitti.wait(10000));
+    }
+
+    // Presses "Gönder" and says "Evet" in the confirmation window.
+    void gonder()
+    {
+        modaldaCalistir<TONAYSIP>([](TONAYSIP &o) { QTest::mouseClick(o.evetTusu(), Qt::LeftButton); });
+        QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_sunucu = std::make_unique<KesintiliSunucu>();
+        KesintiliSunucu::yonlendir(m_bagc, m_sunucu->dogrudanPort());
+        m_bilgi = m_sunucu->fixture().signIn(m_bagc, QStringLiteral("BAYI"));
+        KesintiliSunucu::yonlendir(m_bagc, m_sunucu->vekilPort()); // everything the tab does goes through the proxy
+
+        m_yanitlayici = std::make_unique<MesajYanitlayiciKapsami>([this](int tur, const QString &metin, int, int) {
+            m_mesajlar.append(QString::number(tur) + QLatin1Char('|') + metin);
+            return mesaj::SonucTamam;
+        });
+    }
+
+    // Two ticked lines in the dealer's basket; the tab and the previous orders loaded; the
+    // first cargo type, its first company and a note chosen.
+    void init()
+    {
+        m_sunucu->hatKopuk(false);
+        m_bagc.open();
+        {
+            TServerMethods1Client p(m_bagc);
+            p.SepetHepsiniSil(ServerFixture::copy(m_bilgi));
+            for (int stokno : {3, 4})
+                QCOMPARE(p.SepetEkle(ServerFixture::copy(m_bilgi), 1, stokno, {}, {}, 2, 20, 10, 0, m_bilgi.Sirano, 0), 1);
+        }
+        m_bagc.close();
+
+        m_sayfa = std::make_unique<SepetSayfasi>(m_bagc, m_bilgi);
+        m_onceki = std::make_unique<OncekiSiparislerSayfasi>(m_bagc, m_bilgi);
+        // As the main window joins them.
+        connect(m_sayfa.get(), &SepetSayfasi::siparisSonucuBelirsiz, m_onceki.get(), &OncekiSiparislerSayfasi::yukle);
+        m_sayfa->resize(1300, 800);
+        m_sayfa->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sayfa.get()));
+        QSignalSpy uyari(m_sayfa.get(), &SepetSayfasi::bakiyeUyarisiGeldi);
+        m_sayfa->activate();
+        QVERIFY(uyari.count() == 1 || uyari.wait(10000));
+        m_onceki->yukle();
+        oncekileriBekle();
+        QCOMPARE(m_sayfa->grid()->rowCount(), 2);
+
+        QTest::mouseClick(m_sayfa->boxkargo()->dugme(0), Qt::LeftButton);
+        m_sayfa->kargocombo()->setCurrentIndex(1);
+        m_sayfa->aciklamagir()->setPlainText(QStringLiteral("Kesintide not %1").arg(QTest::currentTestFunction()));
+        m_mesajlar.clear();
+    }
+
+    void cleanup()
+    {
+        m_sayfa.reset();
+        m_onceki.reset();
+        QVERIFY(platform::Task::waitForAll());
+    }
+
+    // The order is stored, its answer lost: the user is told so, and both lists show what the
+    // server holds now.
+    void kesilenYanittanSonraYenilenir()
+    {
+        const qint64 once = siparisler();
+        const int oncekiSatirlar = m_onceki->tablo().rowCount();
+        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari());
+        QSignalSpy yenilendi(m_onceki.get(), &HesapListesiSayfasi::yuklemeBitti);
+        gonder();
+
+        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("0|") + belirsizMetni});
+        QCOMPARE(siparisler(), once + 1);
+        QCOMPARE(m_sayfa->grid()->rowCount(), 0); // the lines went into the order
+        QVERIFY(yenilendi.count() == 1 || yenilendi.wait(10000));
+        QCOMPARE(yenilendi.first().first().toBool(), true);
+        QCOMPARE(m_onceki->tablo().rowCount(), oncekiSatirlar + 1);
+        QCOMPARE(m_onceki->tablo().value(0, QStringLiteral("VERENINNOTU")).toString(),
+                 m_sayfa->aciklamagir()->toPlainText()); // the note stays, the order may need sending again
+    }
+
+    // The link stays down while the lists reload, so the basket still shows the sent lines; the
+    // second "Gönder" with nothing changed is told the order is stored, and it is stored once.
+    void ikinciGonderAyniSiparistir()
+    {
+        const qint64 once = siparisler();
+        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari());
+        m_sunucu->hatKopuk(true);
+        gonder();
+        QVERIFY(!m_mesajlar.isEmpty());
+        QCOMPARE(m_mesajlar.first(), QStringLiteral("0|") + belirsizMetni);
+        QCOMPARE(siparisler(), once + 1);
+        QCOMPARE(m_sayfa->grid()->rowCount(), 2); // not reloaded: the link was down
+        QVERIFY(platform::Task::waitForAll());
+
+        m_sunucu->hatKopuk(false);
+        m_mesajlar.clear();
+        gonder();
+        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("2|Siparişiniz Gönderildi !")});
+        QCOMPARE(siparisler(), once + 1);
+        QCOMPARE(m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis_satir WHERE idno = (SELECT MAX(idno) FROM siparis)"),
+                 qint64(2));
+        QCOMPARE(m_sayfa->grid()->rowCount(), 0);
+        QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSepetGonderimi)
+#include "tst_sepetgonderimi.moc"
