@@ -23,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,6 +162,45 @@ void wholeCalls(quint16 port, bool plain, int calls, int keepMs, CallCost &cost)
     qunsetenv("PARVELA_SERVER_PLAIN");
 }
 
+// The floor for a whole call: a bare TCP connect to a loopback echo thread, four bytes there and
+// back, close.
+void bareConnectAndEcho(int calls, CallCost &cost)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    ::listen(listener, 16);
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length);
+    std::thread echo([listener, calls] {
+        for (int i = 0; i < calls; ++i) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            char bytes[4];
+            if (::recv(fd, bytes, sizeof bytes, MSG_WAITALL) == sizeof bytes)
+                ::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL);
+            ::close(fd);
+        }
+    });
+    for (int i = 0; i < calls; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        char bytes[4] = {'p', 'i', 'n', 'g'};
+        ::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL);
+        ::recv(fd, bytes, sizeof bytes, MSG_WAITALL);
+        ::close(fd);
+        cost.micros.push_back(t.nsecsElapsed() / 1e3);
+        ++cost.fresh;
+    }
+    echo.join();
+    ::close(listener);
+}
+
 void printCost(const char *what, CallCost &cost)
 {
     std::printf("  %-38s median %5.0f us, p99 %5.0f us  (new connections %d of %d, TLS resumed %d)\n", what,
@@ -174,8 +214,9 @@ void wholeCallTlsAndPlain(quint16 tlsPort, quint16 plainPort)
 {
     const int rounds = 20;
     const int callsPerRound = 100;
-    CallCost secureKept, secureFresh, plainKept, plainFresh;
+    CallCost secureKept, secureFresh, plainKept, plainFresh, bare;
     for (int round = 0; round < rounds; ++round) {
+        bareConnectAndEcho(callsPerRound, bare);
         wholeCalls(tlsPort, false, callsPerRound, ChannelPool::defaultKeepTimeMs, secureKept);
         wholeCalls(tlsPort, false, callsPerRound, 0, secureFresh);
         wholeCalls(plainPort, true, callsPerRound, ChannelPool::defaultKeepTimeMs, plainKept);
@@ -186,10 +227,13 @@ void wholeCallTlsAndPlain(quint16 tlsPort, quint16 plainPort)
     printCost("TLS, new connection, session resumed:", secureFresh);
     printCost("plain loopback TCP, connection kept:", plainKept);
     printCost("plain loopback TCP, new connection:", plainFresh);
+    printCost("bare TCP connect + 4-byte echo:", bare);
     const double tls = secureKept.percentile(50);
     std::printf("  TLS / plain, both kept (median):            %.2f\n", tls / plainKept.percentile(50));
     std::printf("  TLS kept / plain new connection (median):   %.2f\n", tls / plainFresh.percentile(50));
     std::printf("  TLS / plain, both new connections (median): %.2f\n", secureFresh.percentile(50) / plainFresh.percentile(50));
+    std::printf("  TLS kept / bare connect + echo (median):    %.2f\n", tls / bare.percentile(50));
+    std::printf("  plain kept / bare connect + echo (median):  %.2f\n", plainKept.percentile(50) / bare.percentile(50));
 }
 } // namespace
 
