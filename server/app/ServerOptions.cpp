@@ -5,6 +5,123 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+// Where an option's value comes from: the command line, else the settings file, else the
+// option's built-in default.
+class OptionSource
+{
+public:
+    explicit OptionSource(const QCommandLineParser &parser) : m_parser(parser) {}
+
+    // Takes the file's values; an unreadable file, a key that names no option or a flag that is
+    // neither true nor false is an error, so a mistyped setting never goes unnoticed. A blank
+    // value counts as left out.
+    bool readFile(const QString &path, const QList<QCommandLineOption> &options, QString &error)
+    {
+        const QFileInfo info(path);
+        const QSettings settings(path, QSettings::IniFormat);
+        if (!info.isFile() || !info.isReadable() || settings.status() != QSettings::NoError) {
+            error = QStringLiteral("Cannot read the settings file %1").arg(path);
+            return false;
+        }
+        m_file = info.absoluteFilePath();
+        for (const QString &key : settings.allKeys()) {
+            // QSettings takes only ";" for a comment; a "#" line with "=" in it comes back as a key.
+            if (key.startsWith(QLatin1Char('#')))
+                continue;
+            const auto option = std::find_if(options.begin(), options.end(),
+                                             [&](const QCommandLineOption &o) { return o.names().first() == key; });
+            if (option == options.end()) {
+                error = QStringLiteral("Unknown setting \"%1\" in %2").arg(key, m_file);
+                return false;
+            }
+            const QVariant raw = settings.value(key);
+            // An unquoted value with commas comes back as a list; it is one value here.
+            QString text = (raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
+                                                                   : raw.toString())
+                               .trimmed();
+            if (option->valueName().isEmpty() && !isFlagText(text)) {
+                error = QStringLiteral("%1 must be true or false").arg(fileName(key));
+                return false;
+            }
+            if (text.isEmpty())
+                continue; // as if the key were left out
+            if (option->valueName() == QLatin1String("path"))
+                text = info.absoluteDir().absoluteFilePath(text);
+            m_values.insert(key, text);
+        }
+        return true;
+    }
+
+    QString value(const QCommandLineOption &option) const
+    {
+        if (m_parser.isSet(option))
+            return m_parser.value(option);
+        const QString key = option.names().first();
+        return m_values.contains(key) ? m_values.value(key) : option.defaultValues().value(0);
+    }
+
+    bool isSet(const QCommandLineOption &option) const
+    {
+        return m_parser.isSet(option) || isTrue(m_values.value(option.names().first()));
+    }
+
+    // How a message names the option: as typed on the command line or as found in the file.
+    QString name(const QCommandLineOption &option) const
+    {
+        const QString key = option.names().first();
+        return m_parser.isSet(option) || !m_values.contains(key) ? QStringLiteral("--") + key : fileName(key);
+    }
+
+private:
+    static bool isTrue(const QString &text)
+    {
+        static const QStringList words{QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on"), QStringLiteral("1")};
+        return words.contains(text, Qt::CaseInsensitive);
+    }
+
+    static bool isFlagText(const QString &text)
+    {
+        static const QStringList words{QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off"), QStringLiteral("0"),
+                                       QString()};
+        return isTrue(text) || words.contains(text, Qt::CaseInsensitive);
+    }
+
+    QString fileName(const QString &key) const { return QStringLiteral("\"%1\" in %2").arg(key, m_file); }
+
+    const QCommandLineParser &m_parser;
+    QString m_file;
+    QHash<QString, QString> m_values;
+};
+
+bool parseTls(const OptionSource &source, const QCommandLineOption &cert, const QCommandLineOption &key,
+              const QCommandLineOption &dir, const QCommandLineOption &plain, ServerOptions &out, QString &error)
+{
+    OrderServer::Config &server = out.server;
+    server.tlsCertificate = source.value(cert);
+    server.tlsKey = source.value(key);
+    if (server.tlsCertificate.isEmpty() != server.tlsKey.isEmpty()) {
+        error = QStringLiteral("--tls-cert and --tls-key go together");
+        return false;
+    }
+    server.tlsFolder = source.value(dir);
+    if (server.tlsFolder.isEmpty())
+        server.tlsFolder = QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("tls"));
+    server.plain = source.isSet(plain);
+    if (server.plain && !server.listenAddress.startsWith(QLatin1String("127."))) {
+        error = QStringLiteral("--plain is allowed with a loopback --listen address only");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString ServerOptions::defaultDatabasePath()
 {
@@ -14,24 +131,9 @@ QString ServerOptions::defaultDatabasePath()
     return base + QStringLiteral("/parvela/parvela-siparis.db");
 }
 
-bool ServerOptions::parseTls(const QCommandLineParser &parser, ServerOptions &out, QString &error)
+QString ServerOptions::defaultConfigFile()
 {
-    OrderServer::Config &server = out.server;
-    server.tlsCertificate = parser.value(QStringLiteral("tls-cert"));
-    server.tlsKey = parser.value(QStringLiteral("tls-key"));
-    if (server.tlsCertificate.isEmpty() != server.tlsKey.isEmpty()) {
-        error = QStringLiteral("--tls-cert and --tls-key go together");
-        return false;
-    }
-    server.tlsFolder = parser.value(QStringLiteral("tls-dir"));
-    if (server.tlsFolder.isEmpty())
-        server.tlsFolder = QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("tls"));
-    server.plain = parser.isSet(QStringLiteral("plain"));
-    if (server.plain && !server.listenAddress.startsWith(QLatin1String("127."))) {
-        error = QStringLiteral("--plain is allowed with a loopback --listen address only");
-        return false;
-    }
-    return true;
+    return QStringLiteral("/etc/parvela/order-server.conf");
 }
 
 bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QString &error)
@@ -77,8 +179,16 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
                                     QStringLiteral("path"));
     const QCommandLineOption plain(QStringLiteral("plain"),
                                    QStringLiteral("Plain TCP instead of TLS; only with a loopback --listen address."));
-    parser.addOptions({db, port, httpPort, noWeb, listen, publicAddress, demo, stockCount, customerCount, seed, workstation,
-                       workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain});
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Settings file whose keys are the long option names; options given here "
+                                                   "win. Default: %1 when it exists.")
+                                        .arg(defaultConfigFile()),
+                                    QStringLiteral("file"));
+    // Everything but --help and --config may come from the settings file.
+    const QList<QCommandLineOption> settable{db, port, httpPort, noWeb, listen, publicAddress, demo, stockCount, customerCount,
+                                            seed, workstation, workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain};
+    parser.addOptions(settable);
+    parser.addOption(config);
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -92,11 +202,19 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
         return false;
     }
 
+    OptionSource source(parser);
+    const QString file = parser.isSet(config) ? parser.value(config) : defaultConfigFile();
+    if (parser.isSet(config) || QFileInfo::exists(file)) {
+        if (!source.readFile(file, settable, error))
+            return false;
+        out.configFile = QFileInfo(file).absoluteFilePath();
+    }
+
     const auto number = [&](const QCommandLineOption &option, qint64 lo, qint64 hi, qint64 &value) {
         bool ok = false;
-        value = parser.value(option).toLongLong(&ok);
+        value = source.value(option).toLongLong(&ok);
         if (!ok || value < lo || value > hi) {
-            error = QStringLiteral("--%1 must be a number from %2 to %3").arg(option.names().first()).arg(lo).arg(hi);
+            error = QStringLiteral("%1 must be a number from %2 to %3").arg(source.name(option)).arg(lo).arg(hi);
             return false;
         }
         return true;
@@ -108,7 +226,7 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     if (!number(httpPort, 0, 65535, v))
         return false;
     out.server.httpPort = quint16(v);
-    out.server.web = !parser.isSet(noWeb);
+    out.server.web = !source.isSet(noWeb);
     if (!number(stockCount, 1, 500000, v))
         return false;
     out.stockCount = int(v);
@@ -122,11 +240,11 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
         return false;
     out.server.settings.searchLimit = int(v);
 
-    out.server.databasePath = parser.value(db);
-    out.server.listenAddress = parser.value(listen);
-    out.server.publicAddress = parser.value(publicAddress);
-    out.demo = parser.isSet(demo);
-    out.workstationId = parser.value(workstation);
-    out.workstationUser = parser.value(workstationUser);
-    return parseTls(parser, out, error);
+    out.server.databasePath = source.value(db);
+    out.server.listenAddress = source.value(listen);
+    out.server.publicAddress = source.value(publicAddress);
+    out.demo = source.isSet(demo);
+    out.workstationId = source.value(workstation);
+    out.workstationUser = source.value(workstationUser);
+    return parseTls(source, tlsCert, tlsKey, tlsDir, plain, out, error);
 }
