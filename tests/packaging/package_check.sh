@@ -9,6 +9,10 @@ app_id=tr.com.parvela.siparis
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
+if grep -q '^PARVELA_SANITIZE:STRING=.' "$build/CMakeCache.txt"; then
+  echo "SKIP: a sanitizer build is not packaged"
+  exit 77
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: installing into a root with dpkg needs root"
   exit 77
@@ -111,16 +115,26 @@ check "unit runs the server as its own user" grep -qx 'User=_parvela' "$unit"
 check "unit keeps its data in /var/lib/parvela" grep -qx 'StateDirectory=parvela' "$unit"
 # systemd looks for the targets the unit names and for its manual page in the root too: the
 # root gets this machine's targets, and man is pointed at the root's pages. A clean unit gives
-# no output at all; a warning (an unknown key, a value that cannot be read) fails.
-verify() { MANPATH="$root/usr/share/man" systemd-analyze verify --root="$root" "$@" >"$work/verify.log" 2>&1 && ! [ -s "$work/verify.log" ]; }
-if command -v systemd-analyze >/dev/null; then
+# no output at all; a warning (an unknown key, a value that cannot be read) fails. Whether
+# systemd can check units here at all is tried first on a root with the targets alone.
+with_targets() {
+  mkdir -p "$1/lib/systemd/system"
   for target in /lib/systemd/system/*.target; do
-    [ -e "$root/lib/systemd/system/${target##*/}" ] || cp -P "$target" "$root/lib/systemd/system/"
+    [ -e "$1/lib/systemd/system/${target##*/}" ] || cp -P "$target" "$1/lib/systemd/system/"
   done
-  if ! verify multi-user.target; then
+}
+verify() {
+  local in=$1
+  shift
+  MANPATH="$in/usr/share/man" systemd-analyze verify --root="$in" "$@" >"$work/verify.log" 2>&1 && ! [ -s "$work/verify.log" ]
+}
+if command -v systemd-analyze >/dev/null; then
+  with_targets "$work/probe"
+  with_targets "$root"
+  if ! verify "$work/probe" --man=no multi-user.target; then
     echo "systemd cannot check units here: the unit's check is left out"
     sed 's/^/  /' "$work/verify.log"
-  elif verify parvela-order-server.service; then
+  elif verify "$root" parvela-order-server.service; then
     echo "ok: systemd-analyze verify accepts the unit"
   else
     sed 's/^/  /' "$work/verify.log"
