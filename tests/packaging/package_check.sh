@@ -59,7 +59,8 @@ fi
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" "$root/etc"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-# The root has none of the libraries the packages depend on; the programs are not run from it.
+# The root has none of the libraries the packages depend on; a program run from it below uses
+# this machine's.
 dpkg_root() { dpkg --root="$root" --log=/dev/null --force-script-chrootless --force-depends "$@"; }
 if ! dpkg_root -i "$client" "$server" >"$work/install.log" 2>&1; then
   cat "$work/install.log"
