@@ -5,6 +5,7 @@
 #include "widgets/FilterHeaderView.h"
 #include "widgets/FilterPopup.h"
 #include "widgets/GridFilterProxy.h"
+#include "widgets/GridFilterValues.h"
 #include "widgets/GridFooter.h"
 #include "widgets/GridItemDelegate.h"
 #include "widgets/GridTableView.h"
@@ -104,11 +105,20 @@ DataGrid::DataGrid(QWidget *parent)
         syncFilterMarks();
         setCurrentSourceRow(m_keptRow);
     });
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::updateFooter);
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::updateFooter);
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateFooter);
-    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::updateFooter);
-    connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
+    // Counts and sums change with the rows, not with their order.
+    m_footer->setCellSource([this] {
+        m_footer->setLeftOffset(m_view->frameWidth());
+        return footerCells();
+    });
+    connect(m_proxy, &QAbstractItemModel::modelReset, m_footer, &GridFooter::invalidate);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, m_footer, &GridFooter::invalidate);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, m_footer, &GridFooter::invalidate);
+    connect(m_proxy, &QAbstractItemModel::dataChanged, m_footer, &GridFooter::invalidate);
+    // A list of the old table's values goes with it.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (m_popup)
+            m_popup->close();
+    });
 
     auto *filterAction = new QAction(tr("Filtre..."), this);
     filterAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
@@ -185,7 +195,7 @@ void DataGrid::applyColumnSetup()
 
 void DataGrid::columnsChanged()
 {
-    updateFooter();
+    m_footer->invalidate();
     if (m_fitToWidth)
         fillWidth();
     m_view->announceColumnsChanged();
@@ -241,7 +251,6 @@ void DataGrid::attach(MemTable *table)
             m_columns.append(GridColumn{m_model->field(c), {}, 1, true, true, ColumnKind::Plain, {}, nullptr});
         applyColumnSetup();
     }
-    updateFooter();
     if (m_fitToWidth)
         fillWidth(); // the dates in view may need more room
     Q_EMIT currentRowChanged(currentSourceRow());
@@ -252,7 +261,6 @@ void DataGrid::detach()
     if (m_popup)
         m_popup->close();
     m_model->detach();
-    updateFooter();
     Q_EMIT currentRowChanged(-1);
 }
 
@@ -422,7 +430,6 @@ void DataGrid::syncFilterMarks()
     m_header->clearFilterMarks();
     for (int c : m_proxy->filteredColumns())
         m_header->setFilterActive(c, true);
-    updateFooter();
 }
 
 void DataGrid::showFilterPopup(int column)
@@ -431,12 +438,11 @@ void DataGrid::showFilterPopup(int column)
         return;
     if (m_popup)
         m_popup->close();
-    const bool status = column < m_columns.size() && m_columns.at(column).kind == ColumnKind::Status;
-    QList<FilterPopup::Value> values;
-    for (const QString &key : m_proxy->distinctValues(column))
-        values.append({key, m_model->valueLabel(column, key), status ? StatusPictures::icon(key.toInt()) : QIcon()});
-    auto *popup = new FilterPopup(m_model->caption(column), values, m_proxy->valueFilter(column),
-                                  m_proxy->hasValueFilter(column), this);
+    GridFilterValues::IconFor icon;
+    if (column < m_columns.size() && m_columns.at(column).kind == ColumnKind::Status)
+        icon = [](const QString &key) { return StatusPictures::icon(key.toInt()); };
+    auto *popup = new FilterPopup(m_model->caption(column), std::make_unique<GridFilterValues>(*m_proxy, column, icon),
+                                  m_proxy->valueFilter(column), m_proxy->hasValueFilter(column), this);
     connect(popup, &FilterPopup::applied, this, [this, column](const QSet<QString> &keys, bool all) {
         if (all)
             m_proxy->clearValueFilter(column);
@@ -476,14 +482,17 @@ void DataGrid::setFooterItems(const QList<FooterItem> &items)
 {
     m_footerItems = items;
     m_footer->setVisible(!items.isEmpty() || !m_footerTexts.isEmpty());
-    updateFooter();
+    m_footer->invalidate();
 }
 
 void DataGrid::setFooterText(const QString &field, const QString &text)
 {
     m_footerTexts.insert(field.toUpper(), text);
     m_footer->show();
-    updateFooter();
+    // The sums under the other columns stay as they are.
+    const int c = columnIndex(field);
+    if (c >= 0)
+        m_footer->setCell(c, {text, Qt::AlignRight | Qt::AlignVCenter});
 }
 
 QString DataGrid::footerText(const QString &field) const
@@ -492,10 +501,8 @@ QString DataGrid::footerText(const QString &field) const
     return c >= 0 ? m_footer->text(c) : QString();
 }
 
-void DataGrid::updateFooter()
+QHash<int, GridFooter::Cell> DataGrid::footerCells() const
 {
-    if (!m_footer || (m_footerItems.isEmpty() && m_footerTexts.isEmpty()))
-        return;
     QHash<int, GridFooter::Cell> cells;
     const int rows = m_proxy->rowCount();
     for (const FooterItem &item : std::as_const(m_footerItems)) {
@@ -520,8 +527,7 @@ void DataGrid::updateFooter()
         if (c >= 0)
             cells.insert(c, {it.value(), Qt::AlignRight | Qt::AlignVCenter});
     }
-    m_footer->setLeftOffset(m_view->frameWidth());
-    m_footer->setCells(cells);
+    return cells;
 }
 
 ColumnChooser *DataGrid::showColumnChooser()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/GridColumn.h"
+#include "widgets/GridFooter.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@ class ColumnChooser;
 class FilterHeaderView;
 class FilterPopup;
 class GridFilterProxy;
-class GridFooter;
 class GridItemDelegate;
 class GridTableView;
 class MemTable;
@@ -130,7 +130,7 @@ private:
     void fillWidth();
     QList<int> minimumWidths(const QList<int> &columns) const;
     void columnsChanged(); // shown columns changed: the width and screen readers follow
-    void updateFooter();
+    QHash<int, GridFooter::Cell> footerCells() const;
     void syncFilterMarks();
     void showHeaderMenu(const QPoint &pos);
     void addGridAction(QAction *action);

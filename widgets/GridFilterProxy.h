@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCollator>
+#include "widgets/GridColumnKeys.h"
+
+#include <QAbstractProxyModel>
 #include <QHash>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 
 #include <functional>
@@ -15,9 +16,15 @@ class MemTableModel;
 //
 // A value filter keeps the rows whose display text in that column is one of the accepted
 // texts; filters of several columns combine with "and". Sorting compares numbers as numbers
-// and text by the locale's collation, with keys computed once per sort, so a 100,000-row
-// table sorts without building strings inside the comparisons.
-class GridFilterProxy : public QSortFilterProxyModel
+// and text by the locale's collation (GridColumnKeys); a sort is stable, so rows that tie keep
+// the order they had on screen.
+//
+// With no sort and no filter the rows are the table's own, one to one: attaching a table of
+// a million rows costs nothing here. Otherwise the proxy keeps its row order, and follows an
+// edited row the way a dynamic sort filter proxy does: it leaves when the filters no longer
+// keep it, comes in when they do, and an edited sort value moves it after the rows it ties
+// with. The source changes only by resets and by rows edited in place.
+class GridFilterProxy : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
@@ -32,40 +39,59 @@ public:
     bool hasValueFilter(int column) const { return m_filters.contains(column); }
     QSet<QString> valueFilter(int column) const { return m_filters.value(column); }
     QList<int> filteredColumns() const { return m_filters.keys(); }
+    // Whether the other columns' filters keep the row (a column's own list offers what they keep).
+    bool acceptsExcept(int sourceRow, int skipColumn) const;
+    bool hasFiltersExcept(int column) const;
 
-    // The column's different display texts among the rows that the other columns' filters
-    // keep, in sort order.
-    QStringList distinctValues(int column) const;
-
-    int sourceRow(int proxyRow) const;
+    int sourceRow(int proxyRow) const { return m_identity ? proxyRow : m_rows[size_t(proxyRow)]; }
     void setSortLocale(const QLocale &locale);
+    GridColumnKeys &columnKeys() { return m_keys; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
 Q_SIGNALS:
     void filtersAboutToChange();
     void filtersChanged();
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
 private:
-    bool acceptsExcept(int sourceRow, int skipColumn) const;
     void changeFilters(const std::function<void()> &change);
-    void ensureSortKeys(int column) const;
-    void dropSortKeys() const;
-    void refreshSortKeys(int firstRow, int lastRow) const;
+    void sourceReset();
+    void sourceRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    // The rows from the table's order: filtered, then sorted if a column is chosen.
+    void rebuildRows();
+    void sortRows(std::vector<int>::iterator first, std::vector<int>::iterator last);
+    void rebuildProxyOf();
+    // Whether table row `left` goes before `right` in the present order (compared directly,
+    // for the few rows of an edit).
+    bool rowBefore(int left, int right) const;
+    void removeRows(const std::vector<int> &sourceRows);
+    bool needsReorder(const std::vector<int> &sourceRows) const;
+    void moveRows(std::vector<int> sourceRows);
+    void insertRows(std::vector<int> sourceRows);
+    // Where a row goes among the present ones: after the rows it ties with.
+    size_t insertionPoint(int sourceRow) const;
+    void relayout(const std::function<void()> &change);
 
     MemTableModel *m_model = nullptr;
     QList<QMetaObject::Connection> m_sourceConnections;
     QHash<int, QSet<QString>> m_filters;
-    QCollator m_collator;
+    GridColumnKeys m_keys;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
-    // Sort keys of one column by source row, built lazily and dropped on any change.
-    mutable int m_keyColumn = -1;
-    mutable bool m_keysNumeric = false;
-    mutable std::vector<double> m_numberKeys;
-    mutable std::vector<QCollatorSortKey> m_textKeys;
-    mutable std::vector<quint8> m_nullKeys;
+    bool m_identity = true; // no sort and no filter: proxy row = table row
+    std::vector<int> m_rows; // otherwise: the table row of each proxy row
+    std::vector<int> m_proxyOf; // and the proxy row of each table row, -1 when filtered out
 };

@@ -1,12 +1,48 @@
 #include "widgets/GridFooter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QPainter>
+
+namespace {
+
+// Reads the figures fresh, so a screen reader never gets sums that were not added up yet.
+class FooterAccessible : public QAccessibleWidget
+{
+public:
+    explicit FooterAccessible(GridFooter *footer)
+        : QAccessibleWidget(footer)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            static_cast<GridFooter *>(widget())->ensureCells();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *footerFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("GridFooter")) {
+        if (auto *footer = qobject_cast<GridFooter *>(object))
+            return new FooterAccessible(footer);
+    }
+    return nullptr;
+}
+
+} // namespace
 
 GridFooter::GridFooter(QHeaderView *header, QWidget *parent)
     : QWidget(parent)
     , m_header(header)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(footerFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAccessibleName(tr("Alt toplamlar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const auto repaint = [this] { update(); };
@@ -16,9 +52,42 @@ GridFooter::GridFooter(QHeaderView *header, QWidget *parent)
     connect(header, &QHeaderView::sectionCountChanged, this, repaint);
 }
 
-void GridFooter::setCells(const QHash<int, Cell> &cells)
+void GridFooter::setCellSource(CellSource source)
 {
-    m_cells = cells;
+    m_source = std::move(source);
+    invalidate();
+}
+
+void GridFooter::invalidate()
+{
+    m_stale = true;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void GridFooter::ensureCells()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    m_cells = m_source ? m_source() : QHash<int, Cell>();
+    describe();
+}
+
+void GridFooter::setCell(int logicalColumn, const Cell &cell)
+{
+    if (m_stale)
+        return; // the source gives it with the rest
+    m_cells.insert(logicalColumn, cell);
+    describe();
+    update();
+}
+
+void GridFooter::describe()
+{
     // Screen readers get the figures as one sentence, column by column.
     QStringList parts;
     for (int visual = 0; m_header && visual < m_header->count(); ++visual) {
@@ -30,11 +99,18 @@ void GridFooter::setCells(const QHash<int, Cell> &cells)
         parts.append(caption.isEmpty() ? text : caption + QStringLiteral(": ") + text);
     }
     setAccessibleDescription(parts.join(QStringLiteral(", ")));
-    update();
+}
+
+QString GridFooter::text(int logicalColumn)
+{
+    ensureCells();
+    return m_cells.value(logicalColumn).text;
 }
 
 void GridFooter::setLeftOffset(int offset)
 {
+    if (offset == m_leftOffset)
+        return;
     m_leftOffset = offset;
     update();
 }
@@ -51,6 +127,7 @@ QSize GridFooter::minimumSizeHint() const
 
 void GridFooter::paintEvent(QPaintEvent *)
 {
+    ensureCells();
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     p.setPen(palette().color(QPalette::Mid));

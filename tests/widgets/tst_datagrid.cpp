@@ -4,6 +4,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/FilterHeaderView.h"
 #include "widgets/FilterPopup.h"
+#include "widgets/FilterValueModel.h"
 #include "widgets/FlagPictures.h"
 #include "widgets/GridTableView.h"
 #include "widgets/WeightLayout.h"
@@ -12,7 +13,6 @@
 #include <QProxyStyle>
 #include <QListView>
 #include <QListWidget>
-#include <QStandardItemModel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -438,7 +438,7 @@ void TstDataGrid::filterPopupListsAndFilters()
     FilterPopup *popup = grid.filterPopup();
     QVERIFY(popup);
     QCOMPARE(popup->values(), (QStringList{QString(), QStringLiteral("BOSCH"), QStringLiteral("FEBI"), QStringLiteral("VALEO")}));
-    QCOMPARE(popup->valueModel()->item(1)->text(), QStringLiteral("(Boş)"));
+    QCOMPARE(popup->valueModel()->index(1).data().toString(), QStringLiteral("(Boş)"));
     QVERIFY(popup->allChecked());
     popup->setValueChecked(QStringLiteral("VALEO"), false);
     popup->setValueChecked(QString(), false);
@@ -453,26 +453,30 @@ void TstDataGrid::filterPopupListsAndFilters()
     grid.showFilterPopup(grid.columnIndex(QStringLiteral("DURUM")));
     popup = grid.filterPopup();
     QCOMPARE(popup->values(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
-    QCOMPARE(popup->valueModel()->item(1)->text(), QStringLiteral("Var"));
-    QCOMPARE(popup->valueModel()->item(3)->text(), QStringLiteral("Tedarik Sürecinde"));
-    QVERIFY(!popup->valueModel()->item(1)->icon().isNull());
+    QCOMPARE(popup->valueModel()->index(1).data().toString(), QStringLiteral("Var"));
+    QCOMPARE(popup->valueModel()->index(3).data().toString(), QStringLiteral("Tedarik Sürecinde"));
+    QVERIFY(!popup->valueModel()->index(1).data(Qt::DecorationRole).value<QIcon>().isNull());
     popup->close();
 
     // Reopened, the list remembers what was cleared; "(Tümü)" ticks everything again.
     grid.showFilterPopup(marka);
     popup = grid.filterPopup();
     QCOMPARE(popup->checkedKeys(), (QSet<QString>{QStringLiteral("BOSCH"), QStringLiteral("FEBI")}));
-    QCOMPARE(popup->valueModel()->item(0)->checkState(), Qt::PartiallyChecked);
-    popup->valueModel()->item(0)->setCheckState(Qt::Checked);
+    QCOMPARE(popup->valueModel()->index(0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
+    const auto tickAll = [popup](Qt::CheckState state) {
+        popup->valueModel()->setData(popup->valueModel()->index(0), state, Qt::CheckStateRole);
+    };
+    tickAll(Qt::Checked);
     QVERIFY(popup->allChecked());
     // With the search line narrowing the list, "(Tümü)" acts on what is in view only.
     QTest::keyClicks(popup->searchEdit(), QStringLiteral("va"));
-    QVERIFY(!popup->list()->isRowHidden(4));
-    QVERIFY(popup->list()->isRowHidden(2));
-    popup->valueModel()->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(popup->valueModel()->rowCount(), 2);
+    QCOMPARE(popup->valueModel()->index(1).data().toString(), QStringLiteral("VALEO"));
+    tickAll(Qt::Unchecked);
     QCOMPARE(popup->checkedKeys(), (QSet<QString>{QString(), QStringLiteral("BOSCH"), QStringLiteral("FEBI")}));
     popup->searchEdit()->clear();
-    popup->valueModel()->item(0)->setCheckState(Qt::Checked);
+    QCOMPARE(popup->valueModel()->rowCount(), 5);
+    tickAll(Qt::Checked);
     popup->apply();
     QCOMPARE(grid.rowCount(), 5);
     QVERIFY(!grid.header()->isFilterActive(marka));
