@@ -1,11 +1,40 @@
 #include "ProgramBaslangici.h"
 
 #include "identity/MesajGoster.h"
+#include "platform/ProcessEnd.h"
 #include "platform/Task.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// PARVELA_BASLANGIC_OLC: the first window drawn (the login window) ends the program, after
+// printing when that happened on the monotonic clock, so a starter can time the start.
+class IlkPencereOlcumu : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        if (olay->type() == QEvent::Paint && nesne->isWidgetType() && static_cast<QWidget *>(nesne)->isWindow()) {
+            timespec simdi{};
+            clock_gettime(CLOCK_MONOTONIC, &simdi);
+            std::printf("PARVELA_BASLANGIC_OLC %lld %s\n", qint64(simdi.tv_sec) * 1000000000 + simdi.tv_nsec,
+                        nesne->metaObject()->className());
+            std::fflush(stdout);
+            platform::endProcess(0);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 namespace ProgramBaslangici {
 
@@ -24,6 +53,8 @@ void uygula(QApplication &app)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     platform::Task::setErrorReporter(
         [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
+    if (qEnvironmentVariableIsSet("PARVELA_BASLANGIC_OLC"))
+        app.installEventFilter(new IlkPencereOlcumu(&app));
 }
 
 } // namespace ProgramBaslangici

@@ -132,6 +132,10 @@ void FilterHeaderView::setGrowsToFit(bool on)
 
 QSize FilterHeaderView::sizeHint() const
 {
+    // A header nobody sees yet (every grid of the main window is built before the login
+    // window shows) is measured when it is shown: measuring lays out every caption's text.
+    if (!isVisible())
+        return {0, minimumHeight()};
     QSize size = QHeaderView::sizeHint();
     if (!m_growsToFit || !model())
         return size;
