@@ -14,6 +14,54 @@ namespace {
 // Enough for the columns a user sorts and filters by in turn; a million-row table costs a few
 // megabytes per kept column.
 constexpr size_t keptColumns = 4;
+
+// The different UTF-8 texts of a text column, found by open addressing over the table's own
+// bytes: no node or string is allocated per row, which a general hash table would do.
+class Utf8Groups
+{
+public:
+    explicit Utf8Groups(size_t rows)
+    {
+        size_t size = 16;
+        while (size < rows * 2)
+            size <<= 1;
+        m_slots.assign(size, -1);
+        m_mask = size - 1;
+    }
+
+    // The group of the text; a new group starts at `row`.
+    int groupOf(QByteArrayView text, int row, std::vector<int> &firstRows)
+    {
+        for (size_t slot = hash(text) & m_mask;; slot = (slot + 1) & m_mask) {
+            const int group = m_slots[slot];
+            if (group < 0) {
+                const int fresh = int(m_texts.size());
+                m_slots[slot] = fresh;
+                m_texts.push_back(text);
+                firstRows.push_back(row);
+                return fresh;
+            }
+            if (m_texts[size_t(group)] == text)
+                return group;
+        }
+    }
+
+private:
+    static size_t hash(QByteArrayView text)
+    {
+        quint64 h = 14695981039346656037ull; // FNV-1a, then a final mix of the bits
+        for (const char c : text)
+            h = (h ^ quint8(c)) * 1099511628211ull;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return size_t(h);
+    }
+
+    std::vector<int> m_slots;
+    size_t m_mask = 0;
+    std::vector<QByteArrayView> m_texts;
+};
 } // namespace
 
 GridColumnKeys::GridColumnKeys()
@@ -116,28 +164,26 @@ void GridColumnKeys::buildGroups(int column, Column &keys) const
     const int rows = m_model->rowCount();
     keys.groupOfRow.resize(size_t(rows));
     keys.groupFirstRow.clear();
-    const auto groupOf = [&keys](auto &groups, const auto &text, int row) {
-        const auto found = groups.constFind(text);
-        if (found != groups.cend())
-            return found.value();
-        const int group = int(keys.groupFirstRow.size());
-        groups.insert(text, group);
-        keys.groupFirstRow.push_back(row);
-        return group;
-    };
     const MemTable *table = m_model->table();
     const int tc = m_model->tableColumn(column);
     if (table && tc >= 0 && table->columnType(tc) == ValueType::Text) {
         // Straight from the table's UTF-8: no string is made per row.
-        QHash<QByteArrayView, int> groups;
+        Utf8Groups groups(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row) {
             const QByteArrayView text = table->isNull(row, tc) ? QByteArrayView() : table->utf8(row, tc);
-            keys.groupOfRow[size_t(row)] = groupOf(groups, text, row);
+            keys.groupOfRow[size_t(row)] = groups.groupOf(text, row, keys.groupFirstRow);
         }
-    } else {
-        QHash<QString, int> groups;
-        for (int row = 0; row < rows; ++row)
-            keys.groupOfRow[size_t(row)] = groupOf(groups, m_model->displayText(row, column), row);
+        return;
+    }
+    QHash<QString, int> groups;
+    for (int row = 0; row < rows; ++row) {
+        const QString text = m_model->displayText(row, column);
+        auto found = groups.constFind(text);
+        if (found == groups.cend()) {
+            found = groups.insert(text, int(keys.groupFirstRow.size()));
+            keys.groupFirstRow.push_back(row);
+        }
+        keys.groupOfRow[size_t(row)] = found.value();
     }
 }
 

@@ -4,6 +4,7 @@
 
 namespace {
 constexpr int sortedStretch = 24; // shorter stretches are sorted outright
+constexpr int firstPage = 64; // more than a list shows at once
 } // namespace
 
 LazyOrder::LazyOrder(std::vector<int> items, Less less)
@@ -36,6 +37,22 @@ int LazyOrder::at(int position)
     while (high < n && !m_placed[size_t(high)])
         ++high;
     const auto item = [this](int i) { return m_items.begin() + i; };
+    if (low == 0 && position < firstPage && high > firstPage) {
+        // The top of the list, as it opens: one comparison for most items instead of the
+        // quickselect's two.
+        std::partial_sort(item(0), item(firstPage), item(high), m_less);
+        for (int i = 0; i < firstPage; ++i)
+            m_placed[size_t(i)] = true;
+        return m_items[size_t(position)];
+    }
+    if (high - low > sortedStretch && (position == low || position == high - 1)) {
+        // An end of the stretch (a list asks its last row for the size of all): one pass.
+        const auto end = position == low ? std::min_element(item(low), item(high), m_less)
+                                         : std::max_element(item(low), item(high), m_less);
+        std::iter_swap(end, item(position));
+        m_placed[size_t(position)] = true;
+        return m_items[size_t(position)];
+    }
     while (high - low > sortedStretch) {
         // Median of three as the pivot, parked at the end while the rest is split.
         const int middle = low + (high - low) / 2;
