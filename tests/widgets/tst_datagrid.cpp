@@ -6,9 +6,11 @@
 #include "widgets/FilterPopup.h"
 #include "widgets/FilterValueModel.h"
 #include "widgets/FlagPictures.h"
+#include "widgets/GridFooter.h"
 #include "widgets/GridTableView.h"
 #include "widgets/WeightLayout.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QListView>
@@ -616,7 +618,12 @@ void TstDataGrid::footerCountsAndSumsRowsInView()
     QCOMPARE(grid.footerText(QStringLiteral("MIKTAR")), QStringLiteral("120"));
     QCOMPARE(grid.footerText(QStringLiteral("NETTUTAR")), QStringLiteral("3.600,74"));
 
+    // A screen reader reads the figures fresh, before anything has been painted or asked.
     grid.setValueFilter(QStringLiteral("MARKA"), {QStringLiteral("BOSCH")});
+    QAccessibleInterface *footer = QAccessible::queryAccessibleInterface(grid.findChild<GridFooter *>());
+    QVERIFY(footer);
+    QCOMPARE(footer->text(QAccessible::Description),
+             QStringLiteral("Açıklama: 2, Miktar: 110, Net Tutar: 3.500,25"));
     QCOMPARE(grid.footerText(QStringLiteral("ADI")), QStringLiteral("2"));
     QCOMPARE(grid.footerText(QStringLiteral("NETTUTAR")), QStringLiteral("3.500,25"));
 
