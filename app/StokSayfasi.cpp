@@ -77,7 +77,11 @@ StokSayfasi::StokSayfasi(const DSConnection &bagc, const TSonucBilgisi &sbilgi, 
     });
 }
 
-StokSayfasi::~StokSayfasi() = default;
+StokSayfasi::~StokSayfasi()
+{
+    // The grid must not outlive the table it shows.
+    m_grid->detach();
+}
 
 void StokSayfasi::gridKur()
 {

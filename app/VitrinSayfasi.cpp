@@ -76,6 +76,12 @@ VitrinSayfasi::VitrinSayfasi(Tur tur, const DSConnection &bagc, const TSonucBilg
     });
 }
 
+VitrinSayfasi::~VitrinSayfasi()
+{
+    // The grid must not outlive the table it shows.
+    m_grid->detach();
+}
+
 void VitrinSayfasi::yukle()
 {
     const int carino = m_sbilgi.CARINO;

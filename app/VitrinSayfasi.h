@@ -23,6 +23,7 @@ public:
     enum class Tur { Yeniler, Kampanyali };
 
     VitrinSayfasi(Tur tur, const DSConnection &bagc, const TSonucBilgisi &sbilgi, QWidget *parent = nullptr);
+    ~VitrinSayfasi() override;
 
     void yukle();
     void kullaniciTipiniUygula(int musteriTipi);

@@ -82,7 +82,11 @@ Tseccari::Tseccari(QWidget *owner) : QDialog(owner)
 }
 
 // Running calls hold their own connection clone and table; their answers are dropped with us.
-Tseccari::~Tseccari() = default;
+Tseccari::~Tseccari()
+{
+    // The grid must not outlive the table it shows.
+    m_grid->detach();
+}
 
 QToolButton *Tseccari::durumTusu(int kod) const
 {

@@ -2,6 +2,7 @@
 
 #include "MesgulGostergesi.h"
 #include "widgets/DataGrid.h"
+#include "widgets/GridFilterProxy.h"
 
 #include <QVBoxLayout>
 
@@ -36,6 +37,15 @@ HesapListesiSayfasi::HesapListesiSayfasi(const QString &ad, const DSConnection &
             Q_EMIT baslikDegisti(baslik);
         Q_EMIT yuklemeBitti(basarili);
     });
+}
+
+HesapListesiSayfasi::~HesapListesiSayfasi()
+{
+    // The tab built on this page listens to the grid and its model, and it is gone by now: what
+    // letting go of the table announces must not reach it. The grid must not outlive the table.
+    m_grid->disconnect(this);
+    m_grid->filterModel()->disconnect(this);
+    m_grid->detach();
 }
 
 bool HesapListesiSayfasi::yukleniyor() const

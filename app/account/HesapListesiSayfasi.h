@@ -16,6 +16,7 @@ class HesapListesiSayfasi : public QWidget
 {
     Q_OBJECT
 public:
+    ~HesapListesiSayfasi() override;
     MesgulGostergesi *gosterge() const { return m_gosterge; }
     DataGrid *grid() const { return m_grid; }
     MemTable &tablo() { return m_tablo; }
