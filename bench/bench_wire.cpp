@@ -47,20 +47,28 @@ std::unique_ptr<DSConnection> connectionTo(quint16 port)
     return c;
 }
 
+// A listening socket on a free loopback port; `addr` receives its address.
+int loopbackListener(sockaddr_in &addr)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t length = sizeof addr;
+    ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    ::listen(listener, 16);
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length);
+    return listener;
+}
+
 // The floor for a transfer: the same number of bytes copied through a loopback TCP connection
 // in 256 KiB reads and writes, with nothing decoded. Best of three, in seconds.
 double rawLoopbackCopy(quint64 bytes)
 {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
-        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        ::listen(listener, 1);
-        ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length);
+        const int listener = loopbackListener(addr);
         std::thread writer([listener, bytes] {
             const int fd = ::accept(listener, nullptr, nullptr);
             std::vector<char> chunk(256 * 1024, 'x');
@@ -166,14 +174,8 @@ void wholeCalls(quint16 port, bool plain, int calls, int keepMs, CallCost &cost)
 // back, close.
 void bareConnectAndEcho(int calls, CallCost &cost)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    ::listen(listener, 16);
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length);
+    const int listener = loopbackListener(addr);
     std::thread echo([listener, calls] {
         for (int i = 0; i < calls; ++i) {
             const int fd = ::accept(listener, nullptr, nullptr);
