@@ -364,7 +364,9 @@ void SocketChannel::readContinuation(Frame &frame, quint32 firstLength)
     m_begin += sizeof(quint32);
     if (total > m_messageLimit)
         broken(QStringLiteral("message of %1 bytes exceeds the limit of %2 bytes").arg(total).arg(m_messageLimit));
-    frame.payload.reserve(total);
+    // Room grows with what arrives: a header alone must not make the reader set aside the
+    // largest message it would accept.
+    frame.payload.reserve(std::min<quint32>(total, firstLength));
     quint32 length = firstLength - quint32(sizeof(quint32));
     for (bool more = true;;) {
         // Checked before the frame is read: a message never grows past what it announced.
