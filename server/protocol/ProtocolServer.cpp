@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <arpa/inet.h>
+#include <openssl/crypto.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -299,6 +300,9 @@ void ProtocolServer::serve(int fd)
             }
         }
     }
+    // The thread's own OpenSSL state goes now, while stop() still waits for it: once this
+    // session counts as done, the process may end and OpenSSL with it.
+    OPENSSL_thread_stop();
     std::lock_guard lock(m_mutex);
     m_sessionFds.erase(fd);
     ::close(fd);
