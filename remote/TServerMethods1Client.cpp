@@ -197,6 +197,21 @@ ResultSetReader *TServerMethods1Client::CariSepetVer(Bilgi bil, int n)
     return resultSetOf(run("CariSepetVer", std::move(bil), n));
 }
 
+ResultSetReader *TServerMethods1Client::KodlariEslestir(Bilgi bilgi, int carino, const QString &kodlar)
+{
+    return resultSetOf(run("KodlariEslestir", std::move(bilgi), carino, kodlar));
+}
+
+int TServerMethods1Client::SepeteTopluEkle(Bilgi bilgi, int carino, const QString &satirlar)
+{
+    return returnValue(run("SepeteTopluEkle", std::move(bilgi), carino, satirlar)).toInt32();
+}
+
+ResultSetReader *TServerMethods1Client::SiparisTekrarla(Bilgi bilgi, int idno)
+{
+    return resultSetOf(run("SiparisTekrarla", std::move(bilgi), idno));
+}
+
 bool TServerMethods1Client::SiparisKaydet(Bilgi BB, int _carino, int _teslim, int _kargo, const QString &_aciklama,
                                           int _verenid, int _kargoyeni, const QString &_anahtar)
 {

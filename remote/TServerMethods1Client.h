@@ -69,6 +69,17 @@ public:
     int SepetSayisi(Bilgi bil);
     ResultSetReader *CariSepetVer(Bilgi bil, int n);
 
+    // Quick order and reorder
+    // `kodlar`: the codes to look up, one a line. One row a candidate item, ordered by the code's
+    // line (SIRA, from 0), exact matches first; a code without a candidate has no row.
+    ResultSetReader *KodlariEslestir(Bilgi bilgi, int carino, const QString &kodlar);
+    // `satirlar`: "stokno<TAB>miktar" lines. All lines go into the basket at the server's prices,
+    // or none do; answers the number of lines added.
+    int SepeteTopluEkle(Bilgi bilgi, int carino, const QString &satirlar);
+    // Puts the lines of order `idno` into its customer's basket at today's prices. One row an
+    // order line, with EKLENDI 1 when added, 0 with the reason in NEDEN when not.
+    ResultSetReader *SiparisTekrarla(Bilgi bilgi, int idno);
+
     // Orders
     // `_anahtar` is the submission's key (SiparisAnahtari): the same key again answers the first
     // result without ordering twice.
