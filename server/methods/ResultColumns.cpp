@@ -1,7 +1,7 @@
 #include "ResultColumns.h"
 
 #include "DSException.h"
-#include "SqliteStatement.h"
+#include "StoreStatement.h"
 
 ResultColumns::ResultColumns(std::initializer_list<Column> columns)
 {
@@ -25,7 +25,7 @@ void ResultColumns::append(const Column &c)
     m_select += (c.expression ? QByteArray(c.expression) : '"' + name + '"') + " AS \"" + name + '"';
 }
 
-RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
+RowBatchWriter ResultColumns::read(StoreStatement &statement) const
 {
     const int count = int(m_descs.size());
     if (statement.columnCount() != count)

@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-class SqliteStatement;
+class StoreStatement;
 
 // The columns of one result set, each with its wire name, type and the SQL expression that
 // yields it (the name itself when the expression is left out, for columns of a view). The
@@ -31,7 +31,7 @@ public:
     const QList<ColumnDesc> &descs() const { return m_descs; }
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
-    RowBatchWriter read(SqliteStatement &statement) const;
+    RowBatchWriter read(StoreStatement &statement) const;
 
 private:
     void append(const Column &column);

@@ -8,8 +8,9 @@
 #include "ResultColumns.h"
 #include "SearchText.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "StockPicture.h"
+#include "StockTextFilter.h"
 #include "Store.h"
 
 namespace {
@@ -70,67 +71,41 @@ const ResultColumns &campaignColumns()
     return columns;
 }
 
-double customerDiscount(SqliteDb &db, int carino)
+double customerDiscount(StoreDb &db, int carino)
 {
     if (carino == 0)
         return 0;
-    SqliteStatement q = db.cached("SELECT indirim FROM cari WHERE carino = ?");
+    StoreStatement q = db.cached("SELECT indirim FROM cari WHERE carino = ?");
     q.bind(1, carino);
     if (!q.step())
         Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
     return q.real(0);
 }
 
-SqliteStatement pricedQuery(SqliteDb &db, const ResultColumns &columns, const QByteArray &filter, const char *tail)
+StoreStatement pricedQuery(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const char *tail)
 {
     return db.prepare(QByteArray(priced).replace("%1", filter) + "SELECT " + columns.selectList() + " FROM q " + tail);
 }
 
-// A phrase of the full-text index: the word in double quotes, inner quotes doubled.
-QString ftsPhrase(const QString &word)
-{
-    QString quoted = word;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// Every word of the text must occur in the item's codes, names, brand or model. Words of three
-// letters or more go through the trigram index; shorter ones are matched on the stored text.
+// Every word of the text must occur in the item's codes, names, brand or model.
 void stokAraKorven(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 1);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = caller.customerOrNone(db, record);
     const double discount = customerDiscount(db, carino);
 
-    QStringList indexed;
-    QStringList shortWords;
-    for (const QString &word : Checks::searchWords(c.text(0), ctx.settings.searchWords))
-        (word.size() >= 3 ? indexed : shortWords).append(word);
-
-    QByteArray filter = "1";
-    if (!indexed.isEmpty())
-        filter += " AND s.stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH ?3)";
-    for (int i = 0; i < shortWords.size(); ++i)
-        filter += " AND instr(s.arama, ?" + QByteArray::number(i + 4) + ") > 0";
-    filter += " ORDER BY s.stokno LIMIT ?2";
-
-    SqliteStatement q = pricedQuery(db, stockColumns(), filter, "ORDER BY q.stokno");
+    const StockTextFilter words(db.engine(), Checks::searchWords(c.text(0), ctx.settings.searchWords), "s", 3);
+    const QByteArray filter = "1 = 1" + words.condition() + " ORDER BY s.stokno LIMIT ?2";
+    StoreStatement q = pricedQuery(db, stockColumns(), filter, "ORDER BY q.stokno");
     q.bind(1, discount).bind(2, ctx.settings.searchLimit);
-    if (!indexed.isEmpty()) {
-        QStringList phrases;
-        for (const QString &word : indexed)
-            phrases.append(ftsPhrase(word));
-        q.bind(3, phrases.join(QStringLiteral(" AND ")));
-    }
-    for (int i = 0; i < shortWords.size(); ++i)
-        q.bind(i + 4, shortWords.at(i));
+    words.bind(q);
     c.setResultSet(stockColumns().read(q));
 }
 
 // The customer's discount, for a customer the caller may act for (0: no customer, no discount).
-double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
+double allowedDiscount(StoreDb &db, const ServerCall &c, int carino)
 {
     const Caller caller = Caller::of(db, c);
     if (carino != 0)
@@ -140,27 +115,27 @@ double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
 
 void yenilerVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = pricedQuery(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
+    StoreStatement q = pricedQuery(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
     q.bind(1, discount);
     c.setResultSet(stockColumns().read(q));
 }
 
 void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = pricedQuery(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
+    StoreStatement q = pricedQuery(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
     q.bind(1, discount);
     c.setResultSet(campaignColumns().read(q));
 }
 
 void resimVer5(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     Caller::of(db, c);
-    SqliteStatement q = db.cached("SELECT resim, stokno, adi, marka, model, finishkod, anagrup FROM stok WHERE stokno = ?");
+    StoreStatement q = db.cached("SELECT resim, stokno, adi, marka, model, finishkod, anagrup FROM stok WHERE stokno = ?");
     q.bind(1, c.int32(0));
     if (!q.step())
         Checks::fail(QStringLiteral("Stok bulunamadı (stok no %1)").arg(c.int32(0)));

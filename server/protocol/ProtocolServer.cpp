@@ -121,6 +121,11 @@ private:
             inputs.append(WireCodec::readValue(r));
         r.expectEnd();
 
+        struct CallEnd
+        {
+            const MethodRegistry &registry;
+            ~CallEnd() { registry.callEnded(); }
+        } end{m_registry};
         ServerCall call(*method, inputs);
         QByteArray reply;
         try {
@@ -139,6 +144,7 @@ private:
             sendError(QStringLiteral("Exception"), QStringLiteral("Sunucu hatası: işlem tamamlanamadı."));
             return;
         }
+        m_registry.callEnded(); // before the answer travels: nothing of the store is needed for it
         sendAnswer(call, reply);
     }
 

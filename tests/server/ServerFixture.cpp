@@ -31,7 +31,7 @@ void ServerFixture::start()
     m_server->start();
 }
 
-SqliteDb &ServerFixture::db()
+StoreDb &ServerFixture::db()
 {
     return m_server->store().db();
 }
@@ -39,7 +39,7 @@ SqliteDb &ServerFixture::db()
 void ServerFixture::restart()
 {
     m_server.reset();
-    m_sessions.clear(); // sessions live in the server's memory
+    m_sessions.clear(); // sessions live in the server's memory (on SQLite)
     start();
 }
 

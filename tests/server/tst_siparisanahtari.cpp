@@ -9,6 +9,7 @@
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
 #include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
 
@@ -86,7 +87,7 @@ class TestSiparisAnahtari : public QObject
 
     QString integrity()
     {
-        SqliteStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
+        StoreStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
         check.step();
         return check.text(0);
     }
@@ -94,6 +95,7 @@ class TestSiparisAnahtari : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>(200, 6);
         m_dealer = m_fixture->login(QStringLiteral("BAYI"));
         m_depot = m_fixture->login(QStringLiteral("DEPO"));
@@ -233,6 +235,8 @@ private Q_SLOTS:
     // the store is intact, holds what it held, and the same submission goes through.
     void storeThatCannotBeWritten()
     {
+        if (TestDatabase::postgres())
+            QSKIP("SQLite's own conditions; PostgreSQL's refusals are mapped in tst_pgstore");
         QFETCH(Kosul, kosul);
         QFETCH(QString, message);
         fillBasket(QStringLiteral("BAYI"), m_dealer, 3);
@@ -282,6 +286,8 @@ private Q_SLOTS:
     // and keeps its orders.
     void olderStoreIsMigrated()
     {
+        if (TestDatabase::postgres())
+            QSKIP("a SQLite file of the first schema; PostgreSQL stores start at the current one");
         const QString path = m_fixture->databasePath() + QStringLiteral(".v1");
         const qint64 stored = count("SELECT COUNT(*) FROM siparis");
         m_fixture->db().exec(QStringLiteral("VACUUM INTO '%1'").arg(path).toUtf8().constData());
@@ -292,7 +298,7 @@ private Q_SLOTS:
             QCOMPARE(StoreSchema::version(old), 1);
         }
         Store store(path);
-        SqliteDb &db = store.db();
+        StoreDb &db = store.db();
         QCOMPARE(StoreSchema::version(db), StoreSchema::currentVersion);
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM siparis"), stored);
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM pragma_table_info('siparis') WHERE name = 'anahtar'"), qint64(1));
