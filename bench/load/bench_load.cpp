@@ -199,7 +199,6 @@ double percentile(std::vector<double> sorted, double p)
     return sorted[at];
 }
 
-} // namespace
 
 struct Figures
 {

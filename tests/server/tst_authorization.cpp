@@ -86,11 +86,11 @@ class TestAuthorization : public QObject
     {
         return QStringLiteral("%1/%2/%3/%4")
             .arg(db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = %1").arg(carino).toUtf8()))
-            .arg(db().scalarInt(QStringLiteral("SELECT TOTAL(miktar * 1000 + sec + birimfiyat) FROM sepet WHERE carino = %1")
+            .arg(db().scalarInt(QStringLiteral("SELECT COALESCE(SUM(miktar * 1000 + sec + birimfiyat), 0.0) FROM sepet WHERE carino = %1")
                                     .arg(carino)
                                     .toUtf8()))
             .arg(db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino = %1").arg(carino).toUtf8()))
-            .arg(db().scalarInt(QStringLiteral("SELECT TOTAL(l.bakiye * 1000) FROM siparis_satir l JOIN siparis o"
+            .arg(db().scalarInt(QStringLiteral("SELECT COALESCE(SUM(l.bakiye * 1000), 0.0) FROM siparis_satir l JOIN siparis o"
                                                " ON o.idno = l.idno WHERE o.carino = %1")
                                     .arg(carino)
                                     .toUtf8()));
