@@ -56,6 +56,7 @@ public:
         m_server->start();
         const DemoUsers::Credential *dealer = DemoUsers::find(credentials, QStringLiteral("BAYI"));
         auto c = connection();
+        c->open();
         TServerMethods1Client proxy(*c);
         int result = -1;
         int wait = 0;

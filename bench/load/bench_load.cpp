@@ -225,7 +225,9 @@ quint16 startServer(QProcess &process, const QString &location, const QString &t
     // leave the count); in the field each has an address of its own.
     process.setArguments({QStringLiteral("--db"), location, QStringLiteral("--port"), QStringLiteral("0"),
                           QStringLiteral("--no-web"), QStringLiteral("--tls-dir"), tlsFolder,
-                          QStringLiteral("--connections-per-address"), QString::number(std::max(32, clients * 4))});
+                          QStringLiteral("--connections-per-address"), QString::number(std::max(32, clients * 4)),
+                          // As many database connections as clients: a call never waits for one.
+                          QStringLiteral("--db-connections"), QString::number(std::max(32, clients))});
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
     if (!process.waitForStarted(10000))

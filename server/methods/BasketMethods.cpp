@@ -88,7 +88,7 @@ void sepetEkle(MethodContext &ctx, ServerCall &c)
     Checks::stock(db, in.stokno);
     const auto [price, discount] = in.caller.maySetPrices() ? std::pair(in.fiyat, in.indirim)
                                                             : listPrice(db, in.stokno, in.carino);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(in.carino));
     // Empty texts take the catalogue's barcode and name; the VAT rate is always the catalogue's.
     db.cached("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, indirim1, verenidno,"
               " kampanya, sec, tarih, saat)"
@@ -115,7 +115,7 @@ void sepetGuncelle(MethodContext &ctx, ServerCall &c)
     StoreDb &db = ctx.store.db();
     const LineInput in = LineInput::read(db, c);
     const int line = c.int32(10);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(in.carino));
     // Without the right to set prices the line keeps the price and discount it has.
     db.cached("UPDATE sepet SET barkod = CASE WHEN ?1 = '' THEN barkod ELSE ?1 END,"
               " stokadi = CASE WHEN ?2 = '' THEN stokadi ELSE ?2 END, miktar = ?3,"
@@ -135,7 +135,7 @@ void sepetHepsiniSil(MethodContext &ctx, ServerCall &c)
     const TSonucBilgisi record = Checks::login(c, 0);
     StoreDb &db = ctx.store.db();
     const int carino = Caller::of(db, c).customerOf(db, record);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     db.cached("DELETE FROM sepet WHERE carino = ?").bind(1, carino).run();
     tx.commit();
     c.setResult(Value::int32(1));
@@ -146,7 +146,7 @@ void sepetSatirSil(MethodContext &ctx, ServerCall &c)
     const TSonucBilgisi record = Checks::login(c, 0);
     StoreDb &db = ctx.store.db();
     const int carino = Caller::of(db, c).customerOf(db, record);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     db.cached("DELETE FROM sepet WHERE sirano = ? AND carino = ?").bindAll(c.int32(1), carino).run();
     const int deleted = db.changes();
     tx.commit();
@@ -158,7 +158,7 @@ void sepetSecimGuncelle(MethodContext &ctx, ServerCall &c)
     StoreDb &db = ctx.store.db();
     if (!Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0)))
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::rows());
     db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(c.int32(1), c.int32(0)).run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));

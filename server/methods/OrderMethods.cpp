@@ -95,6 +95,23 @@ bool orderWithKeyExists(StoreDb &db, int carino, const QString &key)
     return q.step();
 }
 
+// The stock's ordered-by-customers figure grows by the ticked lines, item by item in stock
+// number order: concurrent orders of different customers then take the rows' locks in the same
+// order.
+void addOrderedQuantities(StoreDb &db, int carino)
+{
+    QList<std::pair<qint64, double>> items;
+    StoreStatement q = db.cached("SELECT stokno, SUM(miktar) FROM sepet WHERE carino = ? AND sec = 1"
+                                 " GROUP BY stokno ORDER BY stokno");
+    q.bind(1, carino);
+    while (q.step())
+        items.append({q.int64(0), q.real(1)});
+    q.reset();
+    StoreStatement add = db.cached("UPDATE stok SET verilensiparis = verilensiparis + ?1 WHERE stokno = ?2");
+    for (const auto &[stokno, quantity] : items)
+        add.bind(1, quantity).bind(2, stokno).run();
+}
+
 // The ticked basket lines become one order; the lines leave the basket in the same transaction.
 // The submission's key is looked up in that transaction too: a repeat gets the first answer
 // (true, the order already stored) and changes nothing, however many repeats arrive at once.
@@ -117,7 +134,9 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
     const int verenid = caller.userId;
     const QString giver = caller.name;
 
-    Transaction tx(db);
+    // The customer's writers wait for each other; orders of other customers go on beside it (the
+    // stock rows they share are changed in one order, so they never wait for each other in a ring).
+    Transaction tx(db, WriteScope::customer(carino));
     if (orderWithKeyExists(db, carino, key)) {
         c.setResult(Value::boolean(true));
         return;
@@ -142,11 +161,7 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
               " WHERE b.carino = ?4 AND b.sec = 1 ORDER BY b.sirano")
         .bindAll(order, now, time, carino)
         .run();
-    db.cached("UPDATE stok SET verilensiparis = verilensiparis"
-              " + (SELECT SUM(b.miktar) FROM sepet b WHERE b.carino = ?1 AND b.sec = 1 AND b.stokno = stok.stokno)"
-              " WHERE stokno IN (SELECT stokno FROM sepet WHERE carino = ?1 AND sec = 1)")
-        .bind(1, carino)
-        .run();
+    addOrderedQuantities(db, carino);
     db.cached("DELETE FROM sepet WHERE carino = ? AND sec = 1").bind(1, carino).run();
     tx.commit();
     c.setResult(Value::boolean(true));

@@ -6,8 +6,11 @@
 #include <libpq-fe.h>
 
 namespace {
-// The advisory lock every write transaction of the store takes (any number, the same everywhere).
-constexpr const char *beginWriteSql = "BEGIN; SELECT pg_advisory_xact_lock(7283090527)";
+// The store's advisory locks (any numbers, the same everywhere): one over the whole store, taken
+// alone by a whole-store writer and shared by the narrower ones; one per customer (two-key form).
+constexpr const char *beginWholeStore = "BEGIN; SELECT pg_advisory_xact_lock(7283090527)";
+constexpr const char *beginRows = "BEGIN; SELECT pg_advisory_xact_lock_shared(7283090527)";
+constexpr int customerLocks = 72830905;
 
 StoreFailure failureOf(const char *sqlState)
 {
@@ -137,9 +140,23 @@ bool PgDb::hasTable(const char *name)
     return q.step();
 }
 
-void PgDb::beginWrite()
+void PgDb::beginWrite(WriteScope scope)
 {
-    PQclear(execRaw(beginWriteSql));
+    switch (scope.kind) {
+    case WriteScope::WholeStore:
+        PQclear(execRaw(beginWholeStore));
+        return;
+    case WriteScope::Rows:
+        PQclear(execRaw(beginRows));
+        return;
+    case WriteScope::Customer: {
+        // The customer number goes in as a number the code made, never as client text.
+        const QByteArray sql = QByteArray(beginRows) + "; SELECT pg_advisory_xact_lock(" + QByteArray::number(customerLocks)
+                               + ", " + QByteArray::number(int(scope.carino)) + ")";
+        PQclear(execRaw(sql.constData()));
+        return;
+    }
+    }
 }
 
 // A transaction PostgreSQL already gave up (after a failed statement) answers COMMIT with

@@ -14,8 +14,8 @@ class PgStatement;
 
 // One PostgreSQL connection of the order store (libpq). Statements are translated once
 // (PgSql) and kept ones are prepared on the server once per connection and parameter types.
-// Write transactions take one advisory lock, so writers of every server process on the same
-// database go one at a time, as SQLite's writers do.
+// Write transactions take advisory locks (see WriteScope): by default one lock over the store,
+// so writers of every server process on the same database go one at a time, as SQLite's do.
 class PgDb final : public StoreDb
 {
 public:
@@ -33,7 +33,7 @@ public:
     int changes() const override { return m_changes; }
     bool inTransaction() const override;
     bool hasTable(const char *name) override;
-    void beginWrite() override;
+    void beginWrite(WriteScope scope = {}) override;
     void commit() override;
     void rollback() override;
     void rebuildSearchIndex() override {}

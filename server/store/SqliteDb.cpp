@@ -90,8 +90,9 @@ bool SqliteDb::hasTable(const char *name)
 }
 
 // BEGIN IMMEDIATE, so that concurrent writers never fail on a lock upgrade: writers of this
-// process first queue on the store's write lock, other processes on the busy time-out.
-void SqliteDb::beginWrite()
+// process first queue on the store's write lock, other processes on the busy time-out. SQLite
+// has one writer at a time whatever the scope.
+void SqliteDb::beginWrite(WriteScope)
 {
     std::unique_lock<std::mutex> turn;
     if (m_writeLock)

@@ -34,7 +34,7 @@ public:
     int changes() const override;
     bool inTransaction() const override;
     bool hasTable(const char *name) override;
-    void beginWrite() override;
+    void beginWrite(WriteScope scope = {}) override;
     void commit() override;
     void rollback() override;
     void rebuildSearchIndex() override;

@@ -8,6 +8,21 @@
 // The engines the order store runs on.
 enum class StoreEngine { Sqlite, Postgres };
 
+// What a write transaction must keep out while it runs. By default every other writer, as
+// SQLite always does. PostgreSQL can do with less where nothing more is needed: a change of
+// one customer's basket keeps out that customer's other writers (and whole-store writers), and
+// a change of single rows only whole-store writers, the rows' own locks ordering the rest; so
+// writes for different customers commit together instead of one after another.
+struct WriteScope
+{
+    enum Kind { WholeStore, Customer, Rows };
+    Kind kind = WholeStore;
+    qint64 carino = 0;
+
+    static WriteScope customer(qint64 carino) { return {Customer, carino}; }
+    static WriteScope rows() { return {Rows, 0}; }
+};
+
 // Why the engine refused: decides the text the client reads.
 enum class StoreFailure { Other, DiskFull, ReadOnly };
 
@@ -41,7 +56,7 @@ public:
 
     // A write transaction: one writer at a time over the whole store (across processes), so
     // that a check and the write that follows it see the same data. Used by Transaction.
-    virtual void beginWrite() = 0;
+    virtual void beginWrite(WriteScope scope = {}) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

@@ -1,10 +1,9 @@
 #include "Transaction.h"
 
-#include "StoreDb.h"
 
-Transaction::Transaction(StoreDb &db) : m_db(db)
+Transaction::Transaction(StoreDb &db, WriteScope scope) : m_db(db)
 {
-    m_db.beginWrite();
+    m_db.beginWrite(scope);
 }
 
 Transaction::~Transaction()

@@ -1,6 +1,6 @@
 #pragma once
 
-class StoreDb;
+#include "StoreDb.h"
 
 // A write transaction of the order store (StoreDb::beginWrite: one writer at a time over the
 // whole store); rolled back when it goes out of scope without commit(), so an error or
@@ -8,7 +8,7 @@ class StoreDb;
 class Transaction
 {
 public:
-    explicit Transaction(StoreDb &db);
+    explicit Transaction(StoreDb &db, WriteScope scope = {});
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
