@@ -192,6 +192,46 @@ private Q_SLOTS:
         }
     }
 
+    // A customer's writers wait for each other, other customers' writers do not, and a
+    // whole-store writer waits for them all.
+    void writeScopes_data()
+    {
+        QTest::addColumn<int>("firstKind");
+        QTest::addColumn<int>("secondKind");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("same customer") << int(WriteScope::Customer) << int(WriteScope::Customer) << true;
+        QTest::newRow("other customer") << int(WriteScope::Customer) << int(-WriteScope::Customer) << false;
+        QTest::newRow("rows beside a customer") << int(WriteScope::Customer) << int(WriteScope::Rows) << false;
+        QTest::newRow("whole store after a customer") << int(WriteScope::Customer) << int(WriteScope::WholeStore) << true;
+        QTest::newRow("customer after whole store") << int(WriteScope::WholeStore) << int(WriteScope::Customer) << true;
+    }
+
+    void writeScopes()
+    {
+        QFETCH(int, firstKind);
+        QFETCH(int, secondKind);
+        QFETCH(bool, waits);
+        // A negative kind: the same kind for customer 2 instead of 1.
+        auto scopeOf = [](int kind) {
+            return WriteScope{WriteScope::Kind(std::abs(kind)), kind < 0 ? 2 : 1};
+        };
+        PgDb first(m_database->location());
+        PgDb second(m_database->location());
+        first.beginWrite(scopeOf(firstKind));
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            second.beginWrite(scopeOf(secondKind));
+            done = true;
+            second.commit();
+        });
+        // Time enough for an advisory lock that is free.
+        QTest::qWait(300);
+        QCOMPARE(done.load(), !waits);
+        first.commit();
+        other.join();
+        QVERIFY(done);
+    }
+
     // Servers starting together on an empty database: one migrates, the others find it done.
     void serversMigrateOneDatabaseOnce()
     {
