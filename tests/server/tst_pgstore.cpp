@@ -13,6 +13,7 @@
 #include "ServerFixture.h"
 #include "Store.h"
 #include "StoreCopy.h"
+#include "StockTextFilter.h"
 #include "StoreSchema.h"
 #include "StoredSessionStore.h"
 #include "StoredSignInThrottle.h"
@@ -189,6 +190,43 @@ private Q_SLOTS:
             QCOMPARE(e.className(), QStringLiteral("EVeritabaniHatasi"));
             for (const char *word : {"INSERT", "SELECT", "satici", "ayar", "nowhere"})
                 QVERIFY2(!e.message().contains(QLatin1String(word), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+    }
+
+    // The substring search takes a searched %, _ or \ as itself, on both engines alike.
+    void searchWordsAreLiteral_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("percent") << QStringLiteral("A%B") << QStringList{QStringLiteral("1")};
+        QTest::newRow("underscore") << QStringLiteral("C_D") << QStringList{QStringLiteral("3")};
+        QTest::newRow("backslash") << QStringLiteral("E\\F") << QStringList{QStringLiteral("5")};
+        QTest::newRow("two letters") << QStringLiteral("XB") << QStringList{QStringLiteral("2")};
+        QTest::newRow("quote") << QStringLiteral("G\"H") << QStringList{QStringLiteral("6")};
+    }
+
+    void searchWordsAreLiteral()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, found);
+        TestDatabase sqliteFile(false);
+        Store sqlite(sqliteFile.location());
+        for (Store *store : {m_store.get(), &sqlite}) {
+            StoreDb &db = store->db();
+            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900006");
+            const char *texts[] = {"XA%BX", "AXB", "XC_DX", "CXD", "XE\\FX", "G\"H"};
+            for (int i = 0; i < 6; ++i)
+                db.prepare("INSERT INTO stok (stokno, barkod, finishkod, adi, listefiyat, arama) VALUES (?, '', '', '', 1, ?)")
+                    .bindAll(900001 + i, texts[i])
+                    .run();
+            const StockTextFilter filter(db.engine(), {word}, "s", 1);
+            StoreStatement q = db.prepare("SELECT s.stokno - 900000 FROM stok s WHERE s.stokno > 900000"
+                                          + filter.condition() + " ORDER BY s.stokno");
+            filter.bind(q);
+            QStringList got;
+            while (q.step())
+                got << q.text(0);
+            QCOMPARE(got, found);
         }
     }
 
