@@ -24,12 +24,14 @@ struct ThreadConnections
 {
     std::unordered_map<quint64, std::unique_ptr<StoreDb>> byStore;
 
+    // Pooled connections go back to their store while it is open; the rest close with the map,
+    // after the registry's lock is released.
     ~ThreadConnections()
     {
         std::lock_guard lock(registryMutex);
         for (auto &[id, db] : byStore) {
             const auto store = openStores.find(id);
-            if (store != openStores.end())
+            if (store != openStores.end() && store->second->engine() == StoreEngine::Postgres)
                 store->second->giveBack(std::move(db));
         }
     }
