@@ -86,9 +86,11 @@ bool adimCalistir(const DSConnection &kaynak, const CallFrame::Call &cagri)
 }
 } // namespace
 
+// The tabs are built once the user has signed in, so the login window comes up without
+// waiting for ten pages nobody can see yet.
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    kur();
+    setWindowTitle(QStringLiteral("Parvela Online Sipariş Programı"));
 }
 
 TForm1::~TForm1()
@@ -336,6 +338,7 @@ bool TForm1::GirisYap()
         return false;
     }
     giris.reset();
+    kur();
     kullaniciTipineUyarla();
     return true;
 }
