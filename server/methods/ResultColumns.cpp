@@ -25,40 +25,64 @@ void ResultColumns::append(const Column &c)
     m_select += (c.expression ? QByteArray(c.expression) : '"' + name + '"') + " AS \"" + name + '"';
 }
 
+void ResultColumns::checkWidth(const SqliteStatement &statement) const
+{
+    if (statement.columnCount() != m_descs.size())
+        throw DSException(
+            QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(m_descs.size()));
+}
+
+void ResultColumns::addRow(const SqliteStatement &statement, RowBatchWriter &rows) const
+{
+    rows.beginRow();
+    for (int i = 0; i < m_descs.size(); ++i) {
+        if (statement.isNull(i)) {
+            rows.addNull();
+            continue;
+        }
+        switch (m_descs.at(i).type) {
+        case ValueType::Int32:
+            rows.addInt32(statement.int32(i));
+            break;
+        case ValueType::Int64:
+            rows.addInt64(statement.int64(i));
+            break;
+        case ValueType::Double:
+            rows.addDouble(statement.real(i));
+            break;
+        case ValueType::Date:
+            rows.addDate(statement.real(i));
+            break;
+        case ValueType::Bool:
+            rows.addBool(statement.int32(i) != 0);
+            break;
+        default:
+            rows.addUtf8(statement.utf8(i));
+        }
+    }
+    rows.endRow();
+}
+
 RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
 {
-    const int count = int(m_descs.size());
-    if (statement.columnCount() != count)
-        throw DSException(QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(count));
+    checkWidth(statement);
     RowBatchWriter rows(m_descs);
-    while (statement.step()) {
-        rows.beginRow();
-        for (int i = 0; i < count; ++i) {
-            if (statement.isNull(i)) {
-                rows.addNull();
-                continue;
-            }
-            switch (m_descs.at(i).type) {
-            case ValueType::Int32:
-                rows.addInt32(statement.int32(i));
-                break;
-            case ValueType::Int64:
-                rows.addInt64(statement.int64(i));
-                break;
-            case ValueType::Double:
-                rows.addDouble(statement.real(i));
-                break;
-            case ValueType::Date:
-                rows.addDate(statement.real(i));
-                break;
-            case ValueType::Bool:
-                rows.addBool(statement.int32(i) != 0);
-                break;
-            default:
-                rows.addUtf8(statement.utf8(i));
-            }
-        }
-        rows.endRow();
-    }
+    while (statement.step())
+        addRow(statement, rows);
     return rows;
+}
+
+std::function<bool(RowBatchWriter &)> ResultColumns::stream(SqliteStatement &&statement) const
+{
+    checkWidth(statement);
+    // Column lists are made once and live for the program, so `this` outlives the answer.
+    auto owned = std::make_shared<SqliteStatement>(std::move(statement));
+    return [this, owned](RowBatchWriter &rows) {
+        while (!rows.hasFullBatch()) {
+            if (!owned->step())
+                return false;
+            addRow(*owned, rows);
+        }
+        return true;
+    };
 }

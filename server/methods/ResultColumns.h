@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 class SqliteStatement;
 
@@ -32,8 +34,15 @@ public:
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
     RowBatchWriter read(SqliteStatement &statement) const;
+    // The same rows a batch at a time, for ServerCall::streamResultSet: the statement steps
+    // while the rows before are sent.
+    std::function<bool(RowBatchWriter &)> stream(SqliteStatement &&statement) const;
 
 private:
+    void checkWidth(const SqliteStatement &statement) const;
+    // The current row of `statement` into `rows`.
+    void addRow(const SqliteStatement &statement, RowBatchWriter &rows) const;
+
     void append(const Column &column);
 
     QList<ColumnDesc> m_descs;

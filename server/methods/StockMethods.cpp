@@ -126,7 +126,8 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
     }
     for (int i = 0; i < shortWords.size(); ++i)
         q.bind(i + 4, shortWords.at(i));
-    c.setResultSet(stockColumns().read(q));
+    // A wide search answers thousands of rows: the first are sent while the query still steps.
+    c.streamResultSet(stockColumns().descs(), stockColumns().stream(std::move(q)));
 }
 
 // The customer's discount, for a customer the caller may act for (0: no customer, no discount).

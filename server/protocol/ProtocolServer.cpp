@@ -24,6 +24,12 @@
 
 namespace {
 
+// What a client reads of a failure inside the server; the detail stays in the server's log.
+QString internalFailure()
+{
+    return QStringLiteral("Sunucu hatası: işlem tamamlanamadı.");
+}
+
 constexpr int tlsHandshakeTimeoutMs = 10000;
 
 [[noreturn]] void badRequest(const QString &what)
@@ -136,7 +142,7 @@ private:
         } catch (const std::exception &e) {
             // Whatever else went wrong inside the server stays in its log.
             qWarning().noquote() << method->name << "failed:" << e.what();
-            sendError(QStringLiteral("Exception"), QStringLiteral("Sunucu hatası: işlem tamamlanamadı."));
+            sendError(QStringLiteral("Exception"), internalFailure());
             return;
         }
         sendAnswer(call, reply);
@@ -192,11 +198,17 @@ private:
         m_channel.sendFrame(FrameType::Reply, reply);
 
         if (call.rows()) {
-            const qint64 total = call.rows()->rowCount();
-            for (const QByteArray &batch : call.rows()->takeBatches())
-                m_channel.sendFrame(FrameType::Rows, batch);
+            RowBatchWriter &rows = *call.rows();
+            for (bool more = true; more;) {
+                if (!call.rowSource())
+                    more = false;
+                else if (!nextRows(call, rows, more))
+                    return; // the error ended the answer
+                for (const QByteArray &batch : rows.takeBatches())
+                    m_channel.sendFrame(FrameType::Rows, batch);
+            }
             QByteArray end;
-            ByteWriter(end).i64(total);
+            ByteWriter(end).i64(rows.rowCount());
             m_channel.sendFrame(FrameType::RowsEnd, end);
         } else if (call.streamBytes()) {
             const QByteArray &bytes = *call.streamBytes();
@@ -204,6 +216,22 @@ private:
                 m_channel.sendFrame(FrameType::Chunk, QByteArrayView(bytes).sliced(at, std::min<qsizetype>(WireLimits::streamChunkBytes, bytes.size() - at)));
             m_channel.sendFrame(FrameType::StreamEnd, {});
         }
+    }
+
+    // The next rows of a streamed result set. A failure after rows went out is answered with an
+    // error frame in their place, which the client reads as the call's error; false then.
+    bool nextRows(const ServerCall &call, RowBatchWriter &rows, bool &more)
+    {
+        try {
+            more = call.rowSource()(rows);
+            return true;
+        } catch (const DSException &e) {
+            sendError(e.className(), e.message());
+        } catch (const std::exception &e) {
+            qWarning().noquote() << call.method().name << "failed while sending rows:" << e.what();
+            sendError(QStringLiteral("Exception"), internalFailure());
+        }
+        return false;
     }
 
     void sendError(const QString &className, const QString &message)

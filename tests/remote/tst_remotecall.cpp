@@ -299,6 +299,40 @@ private Q_SLOTS:
         QCOMPARE(proxy.EchoString(QStringLiteral("ok")), QStringLiteral("ok"));
     }
 
+    // A result set made while it is sent arrives whole over many batches; one that fails after
+    // rows went out raises the server's error, leaves no partial table, and the connection goes
+    // on serving calls.
+    void streamedResultSetWholeOrError()
+    {
+        auto c = connection();
+        c->open();
+        TServerMethods1Client proxy(*c);
+        const int rows = 5000; // about 1 MB: several batches
+        for (const int broken : {-1, 4000}) {
+            ServerMethodCommand &command = proxy.command(QStringLiteral("SatirAkisi"));
+            command.setParameter(0, Value::int32(rows));
+            command.setParameter(1, Value::int32(broken));
+            MemTable table;
+            try {
+                command.execute();
+                CopyResultSet(command.resultSet(), table);
+                QCOMPARE(broken, -1);
+            } catch (const DSException &e) {
+                QCOMPARE(broken, 4000);
+                QCOMPARE(e.className(), QStringLiteral("EAkisHatasi"));
+                QCOMPARE(e.message(), QStringLiteral("Akış bozuldu"));
+                QCOMPARE(table.rowCount(), 0);
+                QCOMPARE(proxy.EchoString(QStringLiteral("sonra")), QStringLiteral("sonra"));
+                continue;
+            }
+            QCOMPARE(table.rowCount(), rows);
+            for (int i : {0, 1234, rows - 1}) {
+                QCOMPARE(table.value(i, 0).toInt(), i);
+                QCOMPARE(table.value(i, 1).toString(), QString(200, QChar(u'a' + i % 26)));
+            }
+        }
+    }
+
     void callFrameOnOwnCloneClosesEverything()
     {
         auto main = connection();
