@@ -2,7 +2,8 @@
 // system writes them: barcodes, OEM numbers with blanks, own codes in small letters, producer's
 // codes without their dash, and some unknown ones) against 500,000 items, through the client's
 // proxy on loopback TLS. Prints the time of each whole match call (open, prepare, execute, read,
-// close) next to a call matching one code, and the rows answered. Figures only.
+// close) next to a call matching one code, and the rows answered; then the stock search by
+// words, by a code and by words with a typo on the same catalogue. Figures only.
 //
 //   bench_quickorder [--stock-count 500000] [--codes 500] [--runs 5] [--db PATH]
 //
@@ -75,6 +76,24 @@ Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &c
     return {t.nsecsElapsed() / 1e6, table.rowCount()};
 }
 
+Answer searchCall(quint16 port, const DemoServer::SignedIn &who, const QString &text)
+{
+    QElapsedTimer t;
+    t.start();
+    DSConnection c;
+    c.setParam(QStringLiteral("Port"), QString::number(port));
+    c.setTimeouts(5000, 60000);
+    c.setSessionSecret(who.session);
+    c.open();
+    MemTable table;
+    {
+        TServerMethods1Client proxy(c);
+        CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record)), table);
+    }
+    c.close();
+    return {t.nsecsElapsed() / 1e6, table.rowCount()};
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -125,6 +144,24 @@ int main(int argc, char **argv)
         std::printf("), %d rows\n", rows);
         std::printf("one code: match call median %.1f ms; the list costs x%.1f a single code\n", median(one),
                     median(all) / std::max(0.001, median(one)));
+
+        // The stock search on the same catalogue: by words, by a code written with blanks, and
+        // by words with a typo (found only through the dictionary of words).
+        const std::pair<const char *, QString> searches[] = {
+            {"words", QStringLiteral("FREN BALATASI DOBLO")},
+            {"code in groups", codeOf(db, 1, items / 2)},
+            {"words with a typo", QStringLiteral("FREN BALATSI DOBLO")},
+        };
+        for (const auto &[kind, text] : searches) {
+            std::vector<double> ms;
+            int found = 0;
+            for (int r = 0; r < runs; ++r) {
+                const Answer a = searchCall(demo.port(), dealer, text);
+                ms.push_back(a.ms);
+                found = a.rows;
+            }
+            std::printf("stock search, %-17s \"%s\": median %.1f ms, %d rows\n", kind, qPrintable(text), median(ms), found);
+        }
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_quickorder: %s\n", e.what());
