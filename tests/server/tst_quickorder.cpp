@@ -298,6 +298,20 @@ private Q_SLOTS:
         proxy.SepetHepsiniSil(dealer());
     }
 
+    // A thousand lines (far over the usual text bound) go in at once.
+    void bulkAddTakesAThousandLines()
+    {
+        auto c = m_fixture->connect(QStringLiteral("BAYI"));
+        TServerMethods1Client proxy(*c);
+        proxy.SepetHepsiniSil(dealer());
+        QString lines;
+        for (int i = 0; i < 1000; ++i)
+            lines += QStringLiteral("%1\t%2\n").arg(i % 2 ? itemA : itemD).arg(i % 7 + 1);
+        QCOMPARE(proxy.SepeteTopluEkle(dealer(), 1, lines), 1000);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = 1")), qint64(1000));
+        proxy.SepetHepsiniSil(dealer());
+    }
+
     // One bad line refuses the whole call, naming the line, and adds nothing.
     void bulkAddIsAllOrNothing_data()
     {
