@@ -148,6 +148,8 @@ int main(int argc, char **argv)
         // The stock search on the same catalogue: by words, by a code written with blanks, and
         // by words with a typo (found only through the dictionary of words).
         const std::pair<const char *, QString> searches[] = {
+            {"one broad word", QStringLiteral("FREN")},
+            {"short code", QStringLiteral("123")},
             {"words", QStringLiteral("FREN BALATASI DOBLO")},
             {"code in groups", codeOf(db, 1, items / 2)},
             {"words with a typo", QStringLiteral("FREN BALATSI DOBLO")},
