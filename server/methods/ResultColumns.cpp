@@ -3,6 +3,8 @@
 #include "DSException.h"
 #include "SqliteStatement.h"
 
+#include <utility>
+
 ResultColumns::ResultColumns(std::initializer_list<Column> columns)
 {
     for (const Column &c : columns)
@@ -65,21 +67,27 @@ void ResultColumns::addRow(const SqliteStatement &statement, RowBatchWriter &row
 
 RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
 {
-    checkWidth(statement);
     RowBatchWriter rows(m_descs);
-    while (statement.step())
-        addRow(statement, rows);
+    readInto(rows, statement);
     return rows;
 }
 
-std::function<bool(RowBatchWriter &)> ResultColumns::stream(SqliteStatement &&statement) const
+void ResultColumns::readInto(RowBatchWriter &rows, SqliteStatement &statement) const
+{
+    checkWidth(statement);
+    while (statement.step())
+        addRow(statement, rows);
+}
+
+std::function<bool(RowBatchWriter &)> ResultColumns::stream(SqliteStatement &&statement, bool onFirstRow) const
 {
     checkWidth(statement);
     // Column lists are made once and live for the program, so `this` outlives the answer.
     auto owned = std::make_shared<SqliteStatement>(std::move(statement));
-    return [this, owned](RowBatchWriter &rows) {
+    auto pending = std::make_shared<bool>(onFirstRow);
+    return [this, owned, pending](RowBatchWriter &rows) {
         while (!rows.hasFullBatch()) {
-            if (!owned->step())
+            if (!std::exchange(*pending, false) && !owned->step())
                 return false;
             addRow(*owned, rows);
         }

@@ -34,9 +34,12 @@ public:
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
     RowBatchWriter read(SqliteStatement &statement) const;
+    // The same, appended to rows already written (a result set gathered from several runs).
+    void readInto(RowBatchWriter &rows, SqliteStatement &statement) const;
     // The same rows a batch at a time, for ServerCall::streamResultSet: the statement steps
-    // while the rows before are sent.
-    std::function<bool(RowBatchWriter &)> stream(SqliteStatement &&statement) const;
+    // while the rows before are sent. `onFirstRow`: the caller has stepped it onto its first row
+    // already (to see whether there is one).
+    std::function<bool(RowBatchWriter &)> stream(SqliteStatement &&statement, bool onFirstRow = false) const;
 
 private:
     void checkWidth(const SqliteStatement &statement) const;
