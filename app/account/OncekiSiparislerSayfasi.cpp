@@ -8,6 +8,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/MultiLineCellDelegate.h"
 
+#include <QAction>
 #include <QMenu>
 
 namespace {
@@ -72,6 +73,13 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(const DSConnection &bagc, const
     m_poponceki->addSeparator();
     connect(m_poponceki->addAction(QStringLiteral("Tüm Siparişler")), &QAction::triggered, this,
             &OncekiSiparislerSayfasi::T1Click);
+    m_poponceki->addSeparator();
+    auto *tekrar = m_poponceki->addAction(QStringLiteral("Tekrar Sipariş"));
+    tekrar->setObjectName(QStringLiteral("tekrarsiparis"));
+    tekrar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    tekrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid()->addAction(tekrar); // the shortcut works wherever the list has the focus
+    connect(tekrar, &QAction::triggered, this, &OncekiSiparislerSayfasi::tekrarSiparisClick);
     grid()->setContextMenu(m_poponceki);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { S1Click(); });
 }
@@ -103,6 +111,14 @@ void OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click()
 {
     if (bakiyeleriAc)
         bakiyeleriAc();
+}
+
+void OncekiSiparislerSayfasi::tekrarSiparisClick()
+{
+    const int satir = odakliSatir();
+    if (satir < 0 || !siparisTekrarla)
+        return;
+    HatalariRaporla([&] { siparisTekrarla(tablo().value(satir, QStringLiteral("IDNO")).toInt()); });
 }
 
 void OncekiSiparislerSayfasi::T1Click()
