@@ -9,6 +9,15 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace {
+// Typed text of any letters (QTest::keyClicks takes Latin-1 only).
+void yaz(QWidget *w, const QString &metin)
+{
+    for (const QChar c : metin)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+} // namespace
+
 class TestCommandPalette : public QObject
 {
     Q_OBJECT
@@ -84,7 +93,7 @@ private Q_SLOTS:
             QCOMPARE(p->countLabel()->accessibleName(), QStringLiteral("5 sonuç"));
             QCOMPARE(p->list()->topLevelItem(0)->text(2),
                      QKeySequence(Qt::ALT | Qt::Key_1).toString(QKeySequence::NativeText));
-            QTest::keyClicks(p->searchBox(), QStringLiteral("sipariş"));
+            yaz(p->searchBox(), QStringLiteral("sipariş"));
             QCOMPARE(p->shownNames(), (QStringList{"Siparişi Gönder", "Önceki Siparişler"}));
             QCOMPARE(p->countLabel()->accessibleName(), QStringLiteral("2 sonuç"));
             QTest::keyClick(p->searchBox(), Qt::Key_Down);
@@ -99,7 +108,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] {
             auto *p = qobject_cast<CommandPalette *>(QApplication::activeModalWidget());
             QVERIFY(p);
-            QTest::keyClicks(p->searchBox(), QStringLiteral("fatura"));
+            yaz(p->searchBox(), QStringLiteral("fatura"));
             QCOMPARE(p->countLabel()->text(), QStringLiteral("Bulunamadı"));
             QTest::keyClick(p->searchBox(), Qt::Key_Return); // nothing to run: stays open
             QVERIFY(p->isVisible());
