@@ -2,7 +2,6 @@
 
 #include "widgets/TurkishMatch.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,6 +122,17 @@ int CommandPalette::currentEntry() const
     return item ? item->data(0, entryRole).toInt() : -1;
 }
 
+void CommandPalette::moveCurrent(int by)
+{
+    // Moved here rather than by the list's own keys, which would take the focus from the box.
+    const int count = m_list->topLevelItemCount();
+    if (count == 0)
+        return;
+    const int row = std::clamp(m_list->indexOfTopLevelItem(m_list->currentItem()) + by, 0, count - 1);
+    m_list->setCurrentItem(m_list->topLevelItem(row));
+    m_list->scrollToItem(m_list->currentItem());
+}
+
 void CommandPalette::takeCurrent()
 {
     const int entry = currentEntry();
@@ -136,12 +146,19 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)) - 1);
         switch (key->key()) {
         case Qt::Key_Up:
+            moveCurrent(-1);
+            return true;
         case Qt::Key_Down:
+            moveCurrent(1);
+            return true;
         case Qt::Key_PageUp:
+            moveCurrent(-page);
+            return true;
         case Qt::Key_PageDown:
-            QApplication::sendEvent(m_list, key);
+            moveCurrent(page);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -48,6 +48,7 @@ protected:
 private:
     void filter(const QString &query);
     void takeCurrent();
+    void moveCurrent(int by);
 
     QList<PaletteEntry> m_entries;
     QLineEdit *m_search = nullptr;

@@ -4,6 +4,7 @@
 #include "widgets/TurkishMatch.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +91,10 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] {
             auto *p = qobject_cast<CommandPalette *>(QApplication::activeModalWidget());
             QVERIFY(p);
+            const auto kapat = qScopeGuard([p] {
+                if (p->isVisible())
+                    p->reject();
+            }); // a failed check never leaves it open
             QCOMPARE(p->countLabel()->accessibleName(), QStringLiteral("5 sonuç"));
             QCOMPARE(p->list()->topLevelItem(0)->text(2),
                      QKeySequence(Qt::ALT | Qt::Key_1).toString(QKeySequence::NativeText));
@@ -97,7 +102,7 @@ private Q_SLOTS:
             QCOMPARE(p->shownNames(), (QStringList{"Siparişi Gönder", "Önceki Siparişler"}));
             QCOMPARE(p->countLabel()->accessibleName(), QStringLiteral("2 sonuç"));
             QTest::keyClick(p->searchBox(), Qt::Key_Down);
-            QVERIFY(p->searchBox()->hasFocus());
+            QCOMPARE(p->focusWidget(), p->searchBox());
             yazildi = true;
             QTest::keyClick(p->searchBox(), Qt::Key_Return);
         });
@@ -108,6 +113,10 @@ private Q_SLOTS:
         QTimer::singleShot(0, [&] {
             auto *p = qobject_cast<CommandPalette *>(QApplication::activeModalWidget());
             QVERIFY(p);
+            const auto kapat = qScopeGuard([p] {
+                if (p->isVisible())
+                    p->reject();
+            });
             yaz(p->searchBox(), QStringLiteral("fatura"));
             QCOMPARE(p->countLabel()->text(), QStringLiteral("Bulunamadı"));
             QTest::keyClick(p->searchBox(), Qt::Key_Return); // nothing to run: stays open
