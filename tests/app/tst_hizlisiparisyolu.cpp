@@ -45,11 +45,28 @@
 
 namespace {
 
-// Keys go where the focus is, as they do for a user.
+// Keys go where the focus is, as they do for a user: to the focused control of the window on
+// top, once that window is active.
 QWidget *odak()
 {
-    QWidget *w = QApplication::focusWidget();
-    return w ? w : QApplication::activeWindow();
+    QWidget *ust = QApplication::activeModalWidget();
+    if (!ust) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TForm1 *>(w) && w->isVisible())
+                ust = w;
+        }
+    }
+    if (!ust)
+        return QApplication::focusWidget();
+    // When a dialog closes, a window manager activates the window under it; the offscreen
+    // platform has none, so the test does that part.
+    if (!ust->isActiveWindow()) {
+        ust->activateWindow();
+        if (!QTest::qWaitForWindowActive(ust))
+            qWarning("%s not active", ust->metaObject()->className());
+    }
+    QWidget *w = ust->focusWidget();
+    return w ? w : ust;
 }
 
 void tus(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
