@@ -1,222 +1,172 @@
-// Quick order against a large catalogue: 500 pasted lines matched and previewed, as the user
-// sees it (reading the text, the match call on a worker task, the preview's grouping, the grid
-// attached and painted), next to the bare match call of the same codes (open, call, copy into a
-// table, close) and the client's own share (reading the text and grouping the answer). Rounds
-// take turns; medians and their ratio are printed. Figures only.
+// Matching a list of part codes against a large catalogue: 500 codes (as a mechanic or a shop
+// system writes them: barcodes, OEM numbers with blanks, own codes in small letters, producer's
+// codes without their dash, and some unknown ones) against 500,000 items, through the client's
+// proxy on loopback TLS. Prints the time of each whole match call (open, prepare, execute, read,
+// close) next to a call matching one code, and the rows answered; then the stock search by
+// words, by a code and by words with a typo on the same catalogue. Figures only.
 //
-//   bench_quickorder [--stock-count 500000] [--lines 500] [--rounds 7] [--db PATH]
+//   bench_quickorder [--stock-count 500000] [--codes 500] [--runs 5] [--db PATH]
 //
-// The reference server runs in this process on a loopback port, over a demo database generated
-// into a temporary folder (or the given file, which must be empty).
+// With --db the catalogue is generated into that file once and reused by later runs.
 
 #include "DSConnection.h"
-#include "DemoDataGenerator.h"
+#include "DemoServer.h"
 #include "MemTable.h"
-#include "OrderServer.h"
 #include "ResultSetReader.h"
 #include "SqliteDb.h"
-#include "SqliteStatement.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
-#include "orders/EslesmeOnizlemesi.h"
-#include "orders/HizliSiparisMetni.h"
-#include "orders/SepetErisimi.h"
-#include "orders/THizliSiparis.h"
-#include "widgets/DataGrid.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QTableView>
-#include <QTemporaryDir>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
 
-double median(std::vector<double> v)
+// The i-th code of the list, from item `stokno`, in one of the ways codes arrive.
+QString codeOf(SqliteDb &db, int i, int stokno)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    SqliteStatement q = db.cached("SELECT barkod, oemno, finishkod, ureticikodu FROM stok WHERE stokno = ?");
+    q.bind(1, stokno);
+    q.step();
+    switch (i % 5) {
+    case 0:
+        return q.text(0);
+    case 1: { // an OEM number in groups of three
+        QString grouped;
+        const QString oem = q.text(1);
+        for (int c = 0; c < oem.size(); ++c)
+            grouped += (c > 0 && c % 3 == 0 ? QStringLiteral(" ") : QString()) + oem.at(c);
+        return grouped;
+    }
+    case 2:
+        return q.text(2).toLower();
+    case 3:
+        return q.text(3).remove(QLatin1Char('-'));
+    default:
+        return QStringLiteral("XQ-%1-NONE").arg(i);
+    }
 }
 
-// The basket the window reloads after an add; the benchmark never adds.
-class KullanilmayanSepet : public SepetErisimi
+struct Answer
 {
-public:
-    const MemTable &sepetTablosu() const override { return m_tablo; }
-    void SepetAl() override {}
-
-private:
-    MemTable m_tablo;
+    double ms;
+    int rows;
 };
 
-// Pasted lines: mostly barcodes as printed, some written with dashes and blanks (found only
-// after normalising), some unknown codes, every tenth with a decimal quantity.
-QString yapistirilanMetin(SqliteDb &db, int satir, quint32 tohum)
+Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &codes)
 {
-    std::mt19937 rastgele(tohum);
-    const qint64 stokSayisi = db.scalarInt("SELECT MAX(stokno) FROM stok");
-    QStringList satirlar;
-    SqliteStatement q = db.prepare("SELECT barkod, finishkod FROM stok WHERE stokno = ?");
-    for (int i = 0; i < satir; ++i) {
-        QString kod;
-        if (i % 20 == 19) {
-            kod = QStringLiteral("YOK%1X").arg(rastgele() % 1000000);
-        } else {
-            q.reset();
-            q.bind(1, qint64(rastgele() % quint64(stokSayisi)) + 1);
-            if (!q.step())
-                continue;
-            kod = i % 7 == 3 ? q.text(1) : q.text(0);
-            if (i % 10 == 5 && kod.size() > 4)
-                kod = kod.left(3) + QLatin1Char('-') + kod.mid(3);
-        }
-        const QString miktar = i % 10 == 0 ? QStringLiteral("1,5") : QString::number(rastgele() % 9 + 1);
-        satirlar.append(kod + (i % 2 ? QStringLiteral("\t") : QStringLiteral(" ")) + miktar);
+    QElapsedTimer t;
+    t.start();
+    DSConnection c;
+    c.setParam(QStringLiteral("Port"), QString::number(port));
+    c.setTimeouts(5000, 60000);
+    c.setSessionSecret(who.session);
+    c.open();
+    MemTable table;
+    {
+        TServerMethods1Client proxy(c);
+        CopyResultSet(proxy.KodlariEslestir(std::make_unique<TSonucBilgisi>(who.record), who.record.CARINO, codes), table);
     }
-    return satirlar.join(QLatin1Char('\n'));
+    c.close();
+    return {t.nsecsElapsed() / 1e6, table.rowCount()};
+}
+
+Answer searchCall(quint16 port, const DemoServer::SignedIn &who, const QString &text)
+{
+    QElapsedTimer t;
+    t.start();
+    DSConnection c;
+    c.setParam(QStringLiteral("Port"), QString::number(port));
+    c.setTimeouts(5000, 60000);
+    c.setSessionSecret(who.session);
+    c.open();
+    MemTable table;
+    {
+        TServerMethods1Client proxy(c);
+        CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record)), table);
+    }
+    c.close();
+    return {t.nsecsElapsed() / 1e6, table.rowCount()};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({{QStringLiteral("stock-count"), QStringLiteral("Demo stock items."), QStringLiteral("n"),
-                        QStringLiteral("500000")},
-                       {QStringLiteral("lines"), QStringLiteral("Pasted lines."), QStringLiteral("n"), QStringLiteral("500")},
-                       {QStringLiteral("rounds"), QStringLiteral("Rounds of each way."), QStringLiteral("n"), QStringLiteral("7")},
-                       {QStringLiteral("db"), QStringLiteral("Database file (must be empty)."), QStringLiteral("path")}});
+    parser.addOptions({{QStringLiteral("stock-count"), QStringLiteral("catalogue size"), QStringLiteral("n"), QStringLiteral("500000")},
+                       {QStringLiteral("codes"), QStringLiteral("codes per call"), QStringLiteral("n"), QStringLiteral("500")},
+                       {QStringLiteral("runs"), QStringLiteral("timed calls"), QStringLiteral("n"), QStringLiteral("5")},
+                       {QStringLiteral("db"), QStringLiteral("database kept between runs"), QStringLiteral("path")}});
     parser.process(app);
-    const int stockCount = std::max(100, parser.value(QStringLiteral("stock-count")).toInt());
-    const int lines = std::clamp(parser.value(QStringLiteral("lines")).toInt(), 1, HizliSiparisMetni::enFazlaKod);
-    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
-
-    QTemporaryDir dir;
-    OrderServer::Config config;
-    config.databasePath = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db"))
-                                                             : dir.filePath(QStringLiteral("quick.db"));
-    config.port = 0;
-    config.web = false;
-    config.tlsFolder = dir.filePath(QStringLiteral("tls"));
+    const int codeCount = std::clamp(parser.value(QStringLiteral("codes")).toInt(), 1, 1000);
+    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
     try {
-        OrderServer server(config);
-        SqliteDb &db = server.store().db();
-        DemoDataGenerator demo(db);
-        QList<DemoUsers::Credential> credentials;
-        if (!demo.isEmpty()) {
-            std::fprintf(stderr, "bench_quickorder needs a database it creates itself; %s is not empty\n",
-                         qPrintable(config.databasePath));
-            return 2;
+        DemoServer::Options options;
+        options.databasePath = parser.value(QStringLiteral("db"));
+        options.stockCount = std::clamp(parser.value(QStringLiteral("stock-count")).toInt(), 1, 500000);
+        DemoServer demo(options);
+        SqliteDb &db = demo.server().store().db();
+        const int items = int(db.scalarInt("SELECT COUNT(*) FROM stok"));
+        const DemoServer::SignedIn dealer = demo.signIn(QStringLiteral("BAYI"));
+
+        QStringList codes;
+        for (int i = 0; i < codeCount; ++i)
+            codes.append(codeOf(db, i, 1 + int(qint64(i) * items / codeCount)));
+        const QString list = codes.join(QLatin1Char('\n'));
+
+        matchCall(demo.port(), dealer, list); // warms the caches and the TLS session
+        std::vector<double> all;
+        std::vector<double> one;
+        int rows = 0;
+        for (int r = 0; r < runs; ++r) {
+            const Answer a = matchCall(demo.port(), dealer, list);
+            all.push_back(a.ms);
+            rows = a.rows;
+            one.push_back(matchCall(demo.port(), dealer, codes.first()).ms);
         }
-        {
-            QElapsedTimer timer;
-            timer.start();
-            DemoDataGenerator::Options options;
-            options.stockCount = stockCount;
-            options.customerCount = 8;
-            credentials = demo.generate(options);
-            std::printf("demo data: %lld stock items in %.1f s\n", db.scalarInt("SELECT COUNT(*) FROM stok"),
-                        timer.elapsed() / 1000.0);
+        std::printf("%d codes against %d items: match call median %.1f ms (runs:", codeCount, items, median(all));
+        for (double ms : all)
+            std::printf(" %.1f", ms);
+        std::printf("), %d rows\n", rows);
+        std::printf("one code: match call median %.1f ms; the list costs x%.1f a single code\n", median(one),
+                    median(all) / std::max(0.001, median(one)));
+
+        // The stock search on the same catalogue: by words, by a code written with blanks, and
+        // by words with a typo (found only through the dictionary of words).
+        const std::pair<const char *, QString> searches[] = {
+            {"one broad word", QStringLiteral("FREN")},
+            {"short code", QStringLiteral("123")},
+            {"words", QStringLiteral("FREN BALATASI DOBLO")},
+            {"code in groups", codeOf(db, 1, items / 2)},
+            {"words with a typo", QStringLiteral("FREN BALATSI DOBLO")},
+        };
+        for (const auto &[kind, text] : searches) {
+            std::vector<double> ms;
+            int found = 0;
+            for (int r = 0; r < runs; ++r) {
+                const Answer a = searchCall(demo.port(), dealer, text);
+                ms.push_back(a.ms);
+                found = a.rows;
+            }
+            std::printf("stock search, %-17s \"%s\": median %.1f ms, %d rows\n", kind, qPrintable(text), median(ms), found);
         }
-        server.start();
-        qputenv("PARVELA_SERVER_CA", QFile::encodeName(server.caCertificate()));
-
-        const DemoUsers::Credential *bayi = DemoUsers::find(credentials, QStringLiteral("BAYI"));
-        DSConnection bagc;
-        bagc.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-        bagc.setParam(QStringLiteral("Port"), QString::number(server.port()));
-        bagc.setTimeouts(5000, 60000);
-        TSonucBilgisi bilgi;
-        {
-            bagc.open();
-            TServerMethods1Client proxy(bagc);
-            QString session;
-            int result = -1, wait = 0;
-            const TSonucBilgisi *cevap =
-                bayi ? proxy.GirisYap(bayi->workstation, bayi->user, bayi->password, session, result, wait) : nullptr;
-            if (!cevap || result != TServerMethods1Client::GirisTamam) {
-                std::fprintf(stderr, "the dealer cannot sign in (result %d)\n", result);
-                return 2;
-            }
-            bilgi = *cevap;
-            bagc.setSessionSecret(session);
-        }
-        bagc.close();
-
-        const QString metin = yapistirilanMetin(db, lines, 27);
-        const HizliSiparisMetni::Sonuc okunan = HizliSiparisMetni::ayristir(metin);
-        const QStringList kodlar = HizliSiparisMetni::farkliKodlar(okunan.satirlar);
-
-        KullanilmayanSepet sepet;
-        THizliSiparis pencere(bagc, bilgi, sepet);
-        pencere.resize(1200, 720);
-        pencere.show();
-        pencere.metinKutusu()->setPlainText(metin);
-
-        std::vector<double> gorunen, cagri, istemci;
-        QString ozet;
-        int adaySatiri = 0;
-        for (int r = 0; r < rounds; ++r) {
-            {   // As the user sees it: from "Eşleştir" to the painted preview.
-                QEventLoop dongu;
-                QObject::connect(&pencere, &THizliSiparis::eslesmeBitti, &dongu, &QEventLoop::quit);
-                QElapsedTimer t;
-                t.start();
-                pencere.eslestir();
-                dongu.exec();
-                pencere.onizlemeGrid()->view()->viewport()->repaint();
-                gorunen.push_back(t.nsecsElapsed() / 1e6);
-                ozet = pencere.ozetEtiketi()->accessibleDescription();
-            }
-            MemTable cevap;
-            {   // The bare call of the same codes.
-                QElapsedTimer t;
-                t.start();
-                bagc.open();
-                {
-                    TServerMethods1Client proxy(bagc);
-                    CopyResultSet(proxy.KodlariEslestir(std::make_unique<TSonucBilgisi>(bilgi), bilgi.CARINO,
-                                                        kodlar.join(QLatin1Char('\n'))),
-                                  cevap);
-                }
-                bagc.close();
-                cagri.push_back(t.nsecsElapsed() / 1e6);
-                adaySatiri = cevap.rowCount();
-            }
-            {   // The client's own work: reading the text and grouping the answer.
-                QElapsedTimer t;
-                t.start();
-                const HizliSiparisMetni::Sonuc s = HizliSiparisMetni::ayristir(metin);
-                const EslesmeOnizlemesi o(s.satirlar, HizliSiparisMetni::farkliKodlar(s.satirlar), cevap);
-                istemci.push_back(t.nsecsElapsed() / 1e6);
-                if (o.satirSayisi() != okunan.satirlar.size())
-                    std::fprintf(stderr, "preview lost lines\n");
-            }
-        }
-        server.stop();
-
-        std::printf("%d pasted lines (%lld distinct codes) against %d stock items, %d rounds\n", int(okunan.satirlar.size()),
-                    qint64(kodlar.size()), stockCount, rounds);
-        std::printf("preview: %s; %d candidate rows\n", qPrintable(ozet), adaySatiri);
-        const double g = median(gorunen), c = median(cagri), i = median(istemci);
-        std::printf("matched and previewed as the user sees it: median %.1f ms\n", g);
-        std::printf("bare match call (open, call, copy, close):  median %.1f ms\n", c);
-        std::printf("client's own reading and grouping:          median %.2f ms\n", i);
-        std::printf("ratio shown / bare call: %.2f\n", c > 0 ? g / c : 0.0);
+        return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_quickorder: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
 }

@@ -10,7 +10,7 @@
 
 #include "DSConnection.h"
 #include "DSException.h"
-#include "DemoDataGenerator.h"
+#include "bench/DemoServer.h"
 #include "MemTable.h"
 #include "OrderServer.h"
 #include "ResultSetReader.h"
@@ -21,9 +21,7 @@
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -207,63 +205,20 @@ int main(int argc, char *argv[])
     const int stockCount = std::max(100, parser.value(QStringLiteral("stock-count")).toInt());
     const quint32 seed = parser.value(QStringLiteral("seed")).toUInt();
 
-    QTemporaryDir dir;
-    OrderServer::Config config;
-    config.databasePath = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db"))
-                                                             : dir.filePath(QStringLiteral("load.db"));
-    config.port = 0;
-    config.web = false;
-    config.tlsFolder = dir.filePath(QStringLiteral("tls"));
-    // Every simulated dealer comes from loopback here (and a closed connection takes a moment to
-    // leave the count); in the field each has an address of its own.
-    config.connectionsPerAddress = std::max(32, clients * 4);
     try {
-        OrderServer server(config);
+        DemoServer::Options options;
+        options.databasePath = parser.value(QStringLiteral("db"));
+        options.stockCount = stockCount;
+        options.customerCount = std::max(60, clients);
+        options.connectionsPerAddress = std::max(32, clients * 4);
+        DemoServer demo(options);
+        OrderServer &server = demo.server();
         SqliteDb &db = server.store().db();
-        DemoDataGenerator demo(db);
-        if (!demo.isEmpty()) {
-            // The demo users' passwords are made with the data and not kept in it.
-            std::fprintf(stderr, "bench_load needs a database it creates itself; %s is not empty\n",
-                         qPrintable(config.databasePath));
-            return 2;
-        }
-        QList<DemoUsers::Credential> credentials;
-        {
-            QElapsedTimer timer;
-            timer.start();
-            DemoDataGenerator::Options options;
-            options.stockCount = stockCount;
-            options.customerCount = std::max(60, clients);
-            credentials = demo.generate(options);
-            std::printf("demo data: %d stock items, %d customers in %.1f s\n", stockCount, std::max(60, clients),
-                        timer.elapsed() / 1000.0);
-        }
         const int stockItems = int(db.scalarInt("SELECT COUNT(*) FROM stok"));
         const qint64 ordersBefore = db.scalarInt("SELECT COALESCE(MAX(idno), 0) FROM siparis");
-        server.start();
-        // The clients trust the authority the server made for itself, as the demo's clients do.
-        qputenv("PARVELA_SERVER_CA", QFile::encodeName(server.caCertificate()));
-
-        // The clients act for one customer each, as the manager may for every customer.
-        const DemoUsers::Credential *manager = DemoUsers::find(credentials, QStringLiteral("MUDUR"));
-        TSonucBilgisi login;
-        QString session;
-        {
-            DSConnection c;
-            c.setParam(QStringLiteral("Port"), QString::number(server.port()));
-            c.open();
-            TServerMethods1Client proxy(c);
-            int result = -1;
-            int wait = 0;
-            const TSonucBilgisi *answer =
-                manager ? proxy.GirisYap(manager->workstation, manager->user, manager->password, session, result, wait)
-                        : nullptr;
-            if (!answer || result != TServerMethods1Client::GirisTamam) {
-                std::fprintf(stderr, "the manager cannot sign in (result %d)\n", result);
-                return 2;
-            }
-            login = *answer;
-        }
+        const DemoServer::SignedIn manager = demo.signIn(QStringLiteral("MUDUR"));
+        const TSonucBilgisi &login = manager.record;
+        const QString &session = manager.session;
 
         std::vector<ClientResult> results(size_t(clients), ClientResult{});
         std::vector<std::thread> threads;

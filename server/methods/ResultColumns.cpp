@@ -27,10 +27,16 @@ void ResultColumns::append(const Column &c)
 
 RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
 {
+    RowBatchWriter rows(m_descs);
+    readInto(rows, statement);
+    return rows;
+}
+
+void ResultColumns::readInto(RowBatchWriter &rows, SqliteStatement &statement) const
+{
     const int count = int(m_descs.size());
     if (statement.columnCount() != count)
         throw DSException(QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(count));
-    RowBatchWriter rows(m_descs);
     while (statement.step()) {
         rows.beginRow();
         for (int i = 0; i < count; ++i) {
@@ -60,5 +66,4 @@ RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
         }
         rows.endRow();
     }
-    return rows;
 }

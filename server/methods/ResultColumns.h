@@ -32,6 +32,8 @@ public:
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
     RowBatchWriter read(SqliteStatement &statement) const;
+    // The same, appended to rows already written (a result set gathered from several runs).
+    void readInto(RowBatchWriter &rows, SqliteStatement &statement) const;
 
 private:
     void append(const Column &column);

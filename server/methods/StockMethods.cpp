@@ -10,18 +10,14 @@
 #include "ServerCall.h"
 #include "SqliteDb.h"
 #include "StockPicture.h"
+#include "StockPricing.h"
 #include "Store.h"
+
+#include <algorithm>
 
 namespace {
 using namespace ColumnType;
 using VT = ValueType;
-
-// Prices of a stock item for a customer: a campaign item sells at its campaign price without
-// further discount, any other at its list price less the customer's discount (?1).
-const char *const priced = "WITH p AS ("
-                           " SELECT s.*, CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
-                           " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM stok s WHERE %1"
-                           "), q AS (SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net FROM p) ";
 
 const ResultColumns &stockColumns()
 {
@@ -58,7 +54,7 @@ const ResultColumns &stockColumns()
         {"K", I, "q.kampanya"},
         {"INDIRIM", D, "q.ind"},
         {"NETFIYAT", D, "q.net"},
-        {"KDVDAHIL", D, "YUVARLA(q.net * (1 + q.kdv / 100.0))"},
+        {"KDVDAHIL", D, StockPricing::vatIncluded},
     };
     return columns;
 }
@@ -70,22 +66,6 @@ const ResultColumns &campaignColumns()
     return columns;
 }
 
-double customerDiscount(SqliteDb &db, int carino)
-{
-    if (carino == 0)
-        return 0;
-    SqliteStatement q = db.cached("SELECT indirim FROM cari WHERE carino = ?");
-    q.bind(1, carino);
-    if (!q.step())
-        Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
-    return q.real(0);
-}
-
-SqliteStatement pricedQuery(SqliteDb &db, const ResultColumns &columns, const QByteArray &filter, const char *tail)
-{
-    return db.prepare(QByteArray(priced).replace("%1", filter) + "SELECT " + columns.selectList() + " FROM q " + tail);
-}
-
 // A phrase of the full-text index: the word in double quotes, inner quotes doubled.
 QString ftsPhrase(const QString &word)
 {
@@ -94,39 +74,136 @@ QString ftsPhrase(const QString &word)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// Every word of the text must occur in the item's codes, names, brand or model. Words of three
-// letters or more go through the trigram index; shorter ones are matched on the stored text.
+// Most spellings one mistyped word is widened to; more only slow the index down.
+constexpr int maxCorrections = 8;
+
+// The conditions of one stock search on stok `s`, with the texts they bind from ?3 on.
+class SearchFilter
+{
+public:
+    // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
+    // a word has several). Words of three letters or more go through the trigram index; shorter
+    // ones are matched on the stored text.
+    explicit SearchFilter(const QList<QStringList> &words)
+    {
+        QStringList groups;
+        for (const QStringList &spellings : words) {
+            if (spellings.first().size() < 3) {
+                m_sql += " AND instr(s.arama, " + parameter(spellings.first()) + ") > 0";
+                continue;
+            }
+            QStringList phrases;
+            for (const QString &spelling : spellings)
+                phrases.append(ftsPhrase(spelling));
+            groups.append(QLatin1Char('(') + phrases.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        }
+        if (!groups.isEmpty())
+            m_sql += " AND s.stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
+                     + parameter(groups.join(QStringLiteral(" AND "))) + ")";
+    }
+
+    // Items with `code` among their codes (SearchText::code form) come too, and first.
+    void addCode(const QString &code)
+    {
+        const QByteArray codeItems = "(SELECT stokno FROM stok_kod WHERE kod = " + parameter(code) + ")";
+        m_sql = "(s.stokno IN " + codeItems + " OR (" + m_sql + "))";
+        m_order = "s.stokno NOT IN " + codeItems + ", s.stokno";
+        m_tail = "ORDER BY q.stokno NOT IN " + codeItems + ", q.stokno";
+    }
+
+    QByteArray where() const { return m_sql + " ORDER BY " + m_order + " LIMIT ?2"; }
+    const QByteArray &tail() const { return m_tail; }
+    void bind(SqliteStatement &statement) const
+    {
+        for (int i = 0; i < m_values.size(); ++i)
+            statement.bind(i + 3, m_values.at(i));
+    }
+
+private:
+    QByteArray parameter(const QString &value)
+    {
+        m_values.append(value);
+        return '?' + QByteArray::number(m_values.size() + 2);
+    }
+
+    QByteArray m_sql = "1";
+    QByteArray m_order = "s.stokno";
+    QByteArray m_tail = "ORDER BY q.stokno";
+    QStringList m_values;
+};
+
+bool foundAlone(SqliteDb &db, const QString &word)
+{
+    SqliteStatement q = db.cached("SELECT 1 FROM stok_ara WHERE stok_ara MATCH ? LIMIT 1");
+    q.bind(1, ftsPhrase(word));
+    return q.step();
+}
+
+bool plainWord(const QString &word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The words of names and brands one edit away from `word`, for a word of four letters or more
+// that finds nothing on its own; empty when there is none or the word needs no correction.
+QStringList corrections(SqliteDb &db, const QString &word)
+{
+    if (word.size() < 4 || !plainWord(word) || foundAlone(db, word))
+        return {};
+    SqliteStatement q = db.cached("SELECT kelime FROM stok_kelime WHERE uzunluk BETWEEN ? AND ? ORDER BY kelime");
+    q.bindAll(int(word.size()) - 1, int(word.size()) + 1);
+    QStringList found;
+    while (q.step() && found.size() < maxCorrections) {
+        const QString candidate = q.text(0);
+        if (plainWord(candidate) && SearchText::withinOneEdit(word, candidate))
+            found.append(candidate);
+    }
+    return found;
+}
+
+RowBatchWriter runSearch(SqliteDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
+                         const QString &code)
+{
+    SearchFilter filter(words);
+    if (!code.isEmpty())
+        filter.addCode(code);
+    SqliteStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail());
+    q.bind(1, discount).bind(2, settings.searchLimit);
+    filter.bind(q);
+    return stockColumns().read(q);
+}
+
+// Every word must occur in the item's codes, names, brand or model. A text that reads as a code
+// also finds the items with that code however it is written (blanks, dashes, dots, slashes),
+// listed first. A search that finds nothing is tried once more with each mistyped word widened
+// to the words of names and brands one edit away from it; words with digits are never
+// corrected (a code one digit off is another part).
 void stokAraKorven(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 1);
     SqliteDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = caller.customerOrNone(db, record);
-    const double discount = customerDiscount(db, carino);
+    const double discount = StockPricing::customerDiscount(db, carino);
 
-    QStringList indexed;
-    QStringList shortWords;
-    for (const QString &word : Checks::searchWords(c.text(0), ctx.settings.searchWords))
-        (word.size() >= 3 ? indexed : shortWords).append(word);
-
-    QByteArray filter = "1";
-    if (!indexed.isEmpty())
-        filter += " AND s.stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH ?3)";
-    for (int i = 0; i < shortWords.size(); ++i)
-        filter += " AND instr(s.arama, ?" + QByteArray::number(i + 4) + ") > 0";
-    filter += " ORDER BY s.stokno LIMIT ?2";
-
-    SqliteStatement q = pricedQuery(db, stockColumns(), filter, "ORDER BY q.stokno");
-    q.bind(1, discount).bind(2, ctx.settings.searchLimit);
-    if (!indexed.isEmpty()) {
-        QStringList phrases;
-        for (const QString &word : indexed)
-            phrases.append(ftsPhrase(word));
-        q.bind(3, phrases.join(QStringLiteral(" AND ")));
+    const QString text = c.text(0);
+    const QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
+    QList<QStringList> words;
+    for (const QString &word : Checks::searchWords(text, ctx.settings.searchWords))
+        words.append(QStringList{word});
+    RowBatchWriter rows = runSearch(db, ctx.settings, discount, words, code);
+    if (rows.rowCount() == 0) {
+        bool corrected = false;
+        for (QStringList &spellings : words) {
+            if (QStringList others = corrections(db, spellings.first()); !others.isEmpty()) {
+                spellings = others;
+                corrected = true;
+            }
+        }
+        if (corrected)
+            rows = runSearch(db, ctx.settings, discount, words, code);
     }
-    for (int i = 0; i < shortWords.size(); ++i)
-        q.bind(i + 4, shortWords.at(i));
-    c.setResultSet(stockColumns().read(q));
+    c.setResultSet(std::move(rows));
 }
 
 // The customer's discount, for a customer the caller may act for (0: no customer, no discount).
@@ -135,14 +212,14 @@ double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
     const Caller caller = Caller::of(db, c);
     if (carino != 0)
         caller.requireCustomer(db, carino);
-    return customerDiscount(db, carino);
+    return StockPricing::customerDiscount(db, carino);
 }
 
 void yenilerVer(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = pricedQuery(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
+    SqliteStatement q = StockPricing::query(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
     q.bind(1, discount);
     c.setResultSet(stockColumns().read(q));
 }
@@ -151,7 +228,7 @@ void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 {
     SqliteDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = pricedQuery(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
+    SqliteStatement q = StockPricing::query(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
     q.bind(1, discount);
     c.setResultSet(campaignColumns().read(q));
 }

@@ -161,11 +161,11 @@ private:
 
     static void checkSize(const MethodSpec &method, const ParamSpec &p, const Value &v)
     {
-        if (v.type() == ValueType::Text && v.toText().size() > RequestLimits::maxTextLength)
+        if (v.type() == ValueType::Text && v.toText().size() > method.maxTextLength)
             badRequest(QStringLiteral("%1 alanı çok uzun (%2 karakter; en çok %3)")
                            .arg(p.name)
                            .arg(v.toText().size())
-                           .arg(RequestLimits::maxTextLength)
+                           .arg(method.maxTextLength)
                        + QStringLiteral(" [%1]").arg(method.name));
         if (v.type() == ValueType::Object && v.json().size() > RequestLimits::maxObjectBytes)
             badRequest(QStringLiteral("%1 nesnesi çok büyük (%2 bayt) [%3]").arg(p.name).arg(v.json().size()).arg(method.name));

@@ -17,27 +17,32 @@ void yuvarla(sqlite3_context *context, int, sqlite3_value **args)
     sqlite3_result_double(context, Yuvarla(sqlite3_value_double(args[0])));
 }
 
-void katla(sqlite3_context *context, int, sqlite3_value **args)
+// A text function of one argument: null stays null.
+template<QString (*transform)(const QString &)>
+void textFunction(sqlite3_context *context, int, sqlite3_value **args)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
     if (!text) {
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray folded = SearchText::fold(QString::fromUtf8(text, sqlite3_value_bytes(args[0]))).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    const QByteArray result = transform(QString::fromUtf8(text, sqlite3_value_bytes(args[0]))).toUtf8();
+    sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
 
 void SqlFunctions::install(SqliteDb &db)
 {
-    if (sqlite3_create_function_v2(db.handle(), "KATLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, katla, nullptr,
-                                   nullptr, nullptr)
-        != SQLITE_OK)
-        db.raise(QStringLiteral("KATLA"));
-    if (sqlite3_create_function_v2(db.handle(), "YUVARLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, yuvarla,
-                                   nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        db.raise(QStringLiteral("YUVARLA"));
+    const std::pair<const char *, void (*)(sqlite3_context *, int, sqlite3_value **)> functions[] = {
+        {"KATLA", textFunction<SearchText::fold>},
+        {"KODLA", textFunction<SearchText::code>},
+        {"YUVARLA", yuvarla},
+    };
+    for (const auto &[name, function] : functions) {
+        if (sqlite3_create_function_v2(db.handle(), name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
+                                       nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            db.raise(QString::fromLatin1(name));
+    }
 }

@@ -8,10 +8,12 @@
 
 extern const char *const schemaV1;
 extern const char *const schemaV2;
+extern const char *const schemaV3;
+extern const char *const searchTablesFill;
 
 namespace {
 // Index i takes the store from version i to i + 1.
-const char *const steps[] = {schemaV1, schemaV2};
+const char *const steps[] = {schemaV1, schemaV2, schemaV3};
 static_assert(std::size(steps) == StoreSchema::currentVersion);
 } // namespace
 
@@ -37,4 +39,9 @@ void StoreSchema::migrate(SqliteDb &db)
         db.prepare("INSERT INTO schema_version (version) VALUES (?)").bind(1, at + 1).run();
         step.commit();
     }
+}
+
+void StoreSchema::fillSearchTables(SqliteDb &db)
+{
+    db.exec(searchTablesFill);
 }
