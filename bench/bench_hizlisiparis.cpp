@@ -18,6 +18,7 @@
 #include "Store.h"
 #include "DSException.h"
 #include "TServerMethods1Client.h"
+#include "orders/DegerEtiketi.h"
 #include "orders/EslesmeOnizlemesi.h"
 #include "orders/HizliSiparisMetni.h"
 #include "orders/SepetErisimi.h"
@@ -55,8 +56,9 @@ private:
     MemTable m_tablo;
 };
 
-// Pasted lines: mostly barcodes as printed, some written with dashes and blanks (found only
-// after normalising), some unknown codes, every tenth with a decimal quantity.
+// Pasted lines: mostly barcodes as printed, some written with a dash (found only after
+// normalising), some cut short (several items start so), some unknown codes, every tenth with a
+// decimal quantity.
 QString yapistirilanMetin(SqliteDb &db, int satir, quint32 tohum)
 {
     std::mt19937 rastgele(tohum);
@@ -75,6 +77,8 @@ QString yapistirilanMetin(SqliteDb &db, int satir, quint32 tohum)
             kod = i % 7 == 3 ? q.text(1) : q.text(0);
             if (i % 10 == 5 && kod.size() > 4)
                 kod = kod.left(3) + QLatin1Char('-') + kod.mid(3);
+            else if (i % 25 == 12 && kod.size() > 9)
+                kod.chop(3); // the start of a code only: several items to choose from
         }
         const QString miktar = i % 10 == 0 ? QStringLiteral("1,5") : QString::number(rastgele() % 9 + 1);
         satirlar.append(kod + (i % 2 ? QStringLiteral("\t") : QStringLiteral(" ")) + miktar);

@@ -67,19 +67,19 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(const DSConnection &bagc, const
     m_poponceki->setAccessibleName(QStringLiteral("Önceki siparişler menüsü"));
     connect(m_poponceki->addAction(QStringLiteral("Siparişi İncele")), &QAction::triggered, this,
             &OncekiSiparislerSayfasi::S1Click);
-    m_poponceki->addSeparator();
-    connect(m_poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz")), &QAction::triggered, this,
-            &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
-    m_poponceki->addSeparator();
-    connect(m_poponceki->addAction(QStringLiteral("Tüm Siparişler")), &QAction::triggered, this,
-            &OncekiSiparislerSayfasi::T1Click);
-    m_poponceki->addSeparator();
+    // Beside the other action on the focused order.
     auto *tekrar = m_poponceki->addAction(QStringLiteral("Tekrar Sipariş"));
     tekrar->setObjectName(QStringLiteral("tekrarsiparis"));
     tekrar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     tekrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     grid()->addAction(tekrar); // the shortcut works wherever the list has the focus
     connect(tekrar, &QAction::triggered, this, &OncekiSiparislerSayfasi::tekrarSiparisClick);
+    m_poponceki->addSeparator();
+    connect(m_poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz")), &QAction::triggered, this,
+            &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
+    m_poponceki->addSeparator();
+    connect(m_poponceki->addAction(QStringLiteral("Tüm Siparişler")), &QAction::triggered, this,
+            &OncekiSiparislerSayfasi::T1Click);
     grid()->setContextMenu(m_poponceki);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { S1Click(); });
 }

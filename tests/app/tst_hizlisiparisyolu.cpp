@@ -349,17 +349,23 @@ private Q_SLOTS:
         QStringList bulunan;
         QString kisayol;
         modaldaCalistir<CommandPalette>([&](CommandPalette &p) {
+            const auto sil = [] {
+                tus(Qt::Key_A, Qt::ControlModifier);
+                tus(Qt::Key_Backspace);
+            };
+            yaz(QStringLiteral("si"));
+            p.resize(560, 420);
+            resimKaydet(&p, QStringLiteral("komutpaleti.png"));
+            sil();
             yaz(QStringLiteral("öncekı")); // "ı" does not find the "İ" of "ÖNCEKİ"
             QVERIFY(p.shownNames().isEmpty());
-            p.searchBox()->clear();
+            sil();
             yaz(QStringLiteral("ONCEKI SIP")); // capital I is dotless: no "Önceki Siparişler" either
             QVERIFY(p.shownNames().isEmpty());
-            p.searchBox()->clear();
+            sil();
             yaz(QStringLiteral("önceki sip"));
             bulunan = p.shownNames();
             kisayol = p.list()->currentItem()->text(2);
-            p.resize(560, 420);
-            resimKaydet(&p, QStringLiteral("komutpaleti.png"));
             tus(Qt::Key_Return);
         });
         tus(Qt::Key_K, Qt::ControlModifier);
