@@ -66,7 +66,8 @@ HizliSiparisMetni::Sonuc HizliSiparisMetni::ayristir(const QString &metin)
         QString kod;
         std::optional<QString> miktarMetni;
         const QChar ayirac = hucreAyiraci(satir);
-        QStringList parcalar = satir.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // Any white space separates tokens, as it does in simplified() codes.
+        QStringList parcalar = satir.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (!ayirac.isNull() || (satir.contains(QLatin1Char(',')) && !(parcalar.size() >= 2 && sayiOku(parcalar.last())))) {
             const QStringList h = hucreler(satir, ayirac.isNull() ? QLatin1Char(',') : ayirac);
             if (h.isEmpty())
@@ -80,6 +81,10 @@ HizliSiparisMetni::Sonuc HizliSiparisMetni::ayristir(const QString &metin)
             while (kod.endsWith(QLatin1Char(','))) // "ABC, 2"
                 kod.chop(1);
             kod = kod.trimmed();
+            if (kod.isEmpty()) { // ", 2": a quantity of nothing
+                sonuc.hatalar.append(QStringLiteral("%1: kod yok.").arg(satirAdi(satirNo)));
+                continue;
+            }
         } else {
             kod = satir.simplified();
         }

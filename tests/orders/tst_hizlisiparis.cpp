@@ -74,6 +74,8 @@ private Q_SLOTS:
         QTest::newRow("boş satırlar atlanır") << "\n  \nABC 1\n\t\n;;\nDEF\n\n"
                                               << QStringList{"ABC|1|3", "DEF|1|6"};
         QTest::newRow("fazla boşluk") << "   ABC     4   " << QStringList{"ABC|4|1"};
+        // A web page or a word processor copies no-break spaces; they separate as blanks do.
+        QTest::newRow("bölünmez boşluk") << QStringLiteral("1K0\u00a0698 151\u00a02") << QStringList{"1K0 698 151|2|1"};
     }
     void metinOkunur()
     {
@@ -96,6 +98,7 @@ private Q_SLOTS:
                                     << QStringList{"Satır 2: miktar bir sayı değil (\"iki\")."};
         QTest::newRow("ara sütunlu satırda miktar yok") << "ABC\tFREN DİSKİ"
                                                         << QStringList{"Satır 1: miktar bir sayı değil (\"FREN DİSKİ\")."};
+        QTest::newRow("kodsuz miktar") << "ABC 1\n, 2" << QStringList{"Satır 2: kod yok."};
         QTest::newRow("birden çok") << "A;x\nB 2\nC;-1"
                                     << QStringList{"Satır 1: miktar bir sayı değil (\"x\").",
                                                    "Satır 3: miktar sıfırdan büyük olmalı (\"-1\")."};
