@@ -23,6 +23,10 @@ void AramaKutusu::keyPressEvent(QKeyEvent *event)
         Q_EMIT aramaIstendi();
         return;
     }
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT sonuclaraGecIstendi();
+        return;
+    }
     const QString typed = event->text();
     if (typed.size() == 1 && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const QChar taken = araHarfCevir(typed.at(0));

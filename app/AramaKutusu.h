@@ -13,6 +13,8 @@ public:
 
 Q_SIGNALS:
     void aramaIstendi();
+    // Down: the user goes on to the results.
+    void sonuclaraGecIstendi();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -59,6 +59,13 @@ StokSayfasi::StokSayfasi(const DSConnection &bagc, const TSonucBilgisi &sbilgi, 
             ara();
     });
     connect(m_temizle, &QPushButton::clicked, this, &StokSayfasi::SpeedButton1Click);
+    connect(m_araedit, &AramaKutusu::sonuclaraGecIstendi, this, [this] {
+        if (!m_grid->isAttached() || m_grid->rowCount() == 0)
+            return;
+        if (m_grid->currentSourceRow() < 0)
+            m_grid->setCurrentViewRow(0);
+        m_grid->view()->setFocus();
+    });
     connect(m_yukleyici, &ArkaPlanYukleyici::basladi, this, [this] {
         m_gosterge->goster();
         m_grid->detach();

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "AnaPencereKomutlari.h"
 #include "AramaKutusu.h"
 #include "ArkaPlanYukleyici.h"
 #include "CikisBildirimi.h"
@@ -19,6 +20,7 @@
 #include "orders/EvrakAyrintisiAcici.h"
 #include "orders/SepeteEkle.h"
 #include "orders/SiparisAyrintisiAcici.h"
+#include "orders/SiparisTekrari.h"
 #include "orders/Ttumsiparisler.h"
 #include "orders/UzakCagri.h"
 #include "identity/MesajGoster.h"
@@ -86,9 +88,11 @@ bool adimCalistir(const DSConnection &kaynak, const CallFrame::Call &cagri)
 }
 } // namespace
 
+// The tabs are built once the user has signed in, so the login window comes up without
+// waiting for ten pages nobody can see yet.
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    kur();
+    setWindowTitle(QStringLiteral("Parvela Online Sipariş Programı"));
 }
 
 TForm1::~TForm1()
@@ -171,6 +175,7 @@ void TForm1::kur()
     connect(m_sepet, &SepetSayfasi::siparisSonucuBelirsiz, m_onceki, &OncekiSiparislerSayfasi::yukle);
     hesapSekmeleriniBagla();
     menuKur();
+    new AnaPencereKomutlari(*this); // Ctrl+K, the tab shortcuts, "Hızlı Sipariş"
 }
 
 void TForm1::hesapSekmeleriniBagla()
@@ -178,7 +183,10 @@ void TForm1::hesapSekmeleriniBagla()
     connect(m_dosyalar, &DosyalarSayfasi::baslikDegisti, this, [this](const QString &b) { sekmeBasligiYaz(Dosyalar, b); });
     const auto bakiyeleriAc = [this] { BakiyelerSayfasi::modalAc(this, m_bagc, m_sbilgi); };
     const auto tumSiparisleriAc = [this](int stokno) { HatalariRaporla([&] { Ttumsiparisler::Ac(this, m_bagc, m_sbilgi, stokno); }); };
-    m_onceki->siparisAc = [this](int idno) { SiparisAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
+    m_onceki->siparisTekrarla = [this](int idno) { SiparisTekrari::calistir(m_bagc, m_sbilgi, idno, *m_sepet); };
+    m_onceki->siparisAc = [this](int idno) {
+        SiparisAyrintisiGoster(this, m_bagc, m_sbilgi, idno, m_onceki->siparisTekrarla);
+    };
     m_onceki->bakiyeleriAc = bakiyeleriAc;
     m_onceki->tumSiparisleriAc = tumSiparisleriAc;
     m_ekstre->faturaAc = [this](int idno) { FaturaAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
@@ -336,6 +344,7 @@ bool TForm1::GirisYap()
         return false;
     }
     giris.reset();
+    kur();
     kullaniciTipineUyarla();
     return true;
 }

@@ -34,7 +34,8 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Creation sequence: login, user-type adaptation, start-up task. The window is shown by it.
+    // Creation sequence: login, the tabs, user-type adaptation, start-up task. The window is
+    // shown by it; before a successful login the pages below are null.
     void FormCreate();
 
     DSConnection &bagc() { return m_bagc; }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int runs = 9;
+constexpr int runs = 15;
 
 qint64 monotonicNs()
 {
@@ -29,13 +29,13 @@ struct Start
     QString window;
 };
 
-Start timeStart(const QString &program, const QProcessEnvironment &environment)
+Start timeStart(const QString &program, const QProcessEnvironment &environment, const QStringList &arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice()); // the offscreen platform's notes
     const qint64 started = monotonicNs();
-    process.start(program, {});
+    process.start(program, arguments);
     Start result;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -81,25 +81,31 @@ int main(int argc, char **argv)
 
     const QString client = QStringLiteral(PARVELA_CLIENT);
     const QString empty = QStringLiteral(EMPTY_WINDOW);
-    timeStart(client, environment); // both once, so the files are in the page cache for every run
+    const QStringList withText{QStringLiteral("--text")};
+    timeStart(client, environment); // each once, so the files are in the page cache for every run
     timeStart(empty, environment);
-    std::vector<double> clientMs, emptyMs;
+    timeStart(empty, environment, withText);
+    std::vector<double> clientMs, emptyMs, textMs;
     QString clientWindow;
     int failed = 0;
+    const auto keep = [&failed](const Start &s, std::vector<double> &into) {
+        failed += s.ms < 0;
+        if (s.ms >= 0)
+            into.push_back(s.ms);
+    };
     for (int i = 0; i < runs; ++i) {
         const Start c = timeStart(client, environment);
-        const Start e = timeStart(empty, environment);
-        failed += c.ms < 0 || e.ms < 0;
-        if (c.ms >= 0)
-            clientMs.push_back(c.ms);
-        if (e.ms >= 0)
-            emptyMs.push_back(e.ms);
+        keep(c, clientMs);
+        keep(timeStart(empty, environment), emptyMs);
+        keep(timeStart(empty, environment, withText), textMs);
         clientWindow = c.window;
     }
     std::printf("bench_start: start to first window painted, %d interleaved runs each, medians\n", runs);
     std::printf("  client, login window (%s)  %8.1f ms\n", qPrintable(clientWindow), median(clientMs));
     std::printf("  empty Qt window                  %8.1f ms\n", median(emptyMs));
+    std::printf("  Qt window with one line of text  %8.1f ms\n", median(textMs));
     std::printf("  ratio client / empty window      %8.2f\n", median(clientMs) / median(emptyMs));
+    std::printf("  ratio client / window with text  %8.2f\n", median(clientMs) / median(textMs));
     if (failed)
         std::printf("  %d runs did not report a painted window\n", failed);
     return 0;

@@ -29,7 +29,10 @@ QString formatAddress(const QByteArray &address)
 
 QString BilgisayarIdAl()
 {
-    return BilgisayarIdAl(platform::Workstation());
+    // The machine's disks and adapters do not change under a running program, and the start
+    // and the login window both ask: the devices are read once.
+    static const QString kimlik = BilgisayarIdAl(platform::Workstation());
+    return kimlik;
 }
 
 QString BilgisayarIdAl(const platform::WorkstationSource &source)
@@ -112,15 +115,23 @@ QString YerelIpAl(const platform::WorkstationSource &source)
     return address.isEmpty() ? QStringLiteral("127.0.0.1") : address;
 }
 
-void IstasyonAlanlariniDoldur(TSonucBilgisi &record)
-{
-    IstasyonAlanlariniDoldur(record, platform::Workstation());
-}
-
-void IstasyonAlanlariniDoldur(TSonucBilgisi &record, const platform::WorkstationSource &source)
+namespace {
+void adlariDoldur(TSonucBilgisi &record, const platform::WorkstationSource &source)
 {
     record.BilgiSayarAdi = BilgisayarAdiAl(source);
     record.BilgisayarKullanici = KullaniciAdiAl(source);
     record.Icip = YerelIpAl(source);
+}
+} // namespace
+
+void IstasyonAlanlariniDoldur(TSonucBilgisi &record)
+{
+    adlariDoldur(record, platform::Workstation());
+    record.BILGISAYARID = BilgisayarIdAl();
+}
+
+void IstasyonAlanlariniDoldur(TSonucBilgisi &record, const platform::WorkstationSource &source)
+{
+    adlariDoldur(record, source);
     record.BILGISAYARID = BilgisayarIdAl(source);
 }

@@ -31,10 +31,13 @@ bool SiparisAyrintisiYukle(Tayrinti_siparis &pencere, const DSConnection &bagc, 
     return true;
 }
 
-void SiparisAyrintisiGoster(QWidget *owner, const DSConnection &bagc, const TSonucBilgisi &bilgi, int idno)
+void SiparisAyrintisiGoster(QWidget *owner, const DSConnection &bagc, const TSonucBilgisi &bilgi, int idno,
+                            const std::function<void(int idno)> &tekrarla)
 {
     HatalariRaporla([&] {
         Tayrinti_siparis pencere(owner);
+        if (tekrarla)
+            pencere.setTekrarla([&tekrarla, idno] { tekrarla(idno); });
         if (SiparisAyrintisiYukle(pencere, bagc, bilgi, idno))
             pencere.exec();
     });

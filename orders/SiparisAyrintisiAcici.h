@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class DSConnection;
 class QWidget;
 class TSonucBilgisi;
@@ -15,4 +17,6 @@ class Tayrinti_siparis;
 bool SiparisAyrintisiYukle(Tayrinti_siparis &pencere, const DSConnection &bagc, const TSonucBilgisi &bilgi, int idno);
 
 // Creates the window, fills it and shows it modally; an error is shown by the general report.
-void SiparisAyrintisiGoster(QWidget *owner, const DSConnection &bagc, const TSonucBilgisi &bilgi, int idno);
+// With `tekrarla` the window offers "Tekrar Sipariş", which calls it with the order's number.
+void SiparisAyrintisiGoster(QWidget *owner, const DSConnection &bagc, const TSonucBilgisi &bilgi, int idno,
+                            const std::function<void(int idno)> &tekrarla = {});

@@ -1,8 +1,11 @@
 #include "orders/Tayrinti_siparis.h"
 
+#include "orders/PencereDugmesi.h"
 #include "orders/SiparisAltPaneli.h"
 #include "orders/SiparisToplami.h"
 #include "widgets/DataGrid.h"
+
+#include <QPushButton>
 
 namespace {
 constexpr int genislikPayi = 30;
@@ -13,7 +16,13 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner)
 {
     setObjectName(QStringLiteral("ayrinti_siparis"));
     m_alt = new SiparisAltPaneli(this);
-    yerlesimiKur(nullptr, m_alt);
+    m_tekrar = pencereDugmesi(this, QStringLiteral("Tekrar Sipariş"), QStringLiteral("tekrarsiparis"));
+    m_tekrar->hide();
+    connect(m_tekrar, &QPushButton::clicked, this, [this] {
+        if (m_tekrarla)
+            m_tekrarla();
+    });
+    yerlesimiKur(m_tekrar, m_alt);
     // Weights at every width.
     cxGrid()->setWeightRule(0, genislikPayi);
     cxGrid()->setLayoutOnResize(true);
@@ -48,4 +57,10 @@ void Tayrinti_siparis::SepetHesapla()
 void Tayrinti_siparis::KolonGenislikleri()
 {
     cxGrid()->layoutColumns();
+}
+
+void Tayrinti_siparis::setTekrarla(std::function<void()> tekrarla)
+{
+    m_tekrarla = std::move(tekrarla);
+    m_tekrar->setVisible(bool(m_tekrarla));
 }

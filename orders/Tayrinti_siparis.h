@@ -4,6 +4,9 @@
 #include "remote/MemTable.h"
 #include "remote/TransferRecords.h"
 
+#include <functional>
+
+class QPushButton;
 class SiparisAltPaneli;
 
 // "Sipariş Ayrıntısı": one previous order with its lines, its money totals, its status and
@@ -31,7 +34,14 @@ public:
 
     SiparisAltPaneli *altPanel() const { return m_alt; }
 
+    // "Tekrar Sipariş": shown only when the opener gives what it does (the lines of this order
+    // into the basket again).
+    void setTekrarla(std::function<void()> tekrarla);
+    QPushButton *tekrarTusu() const { return m_tekrar; }
+
 private:
     MemTable m_sepet;
     SiparisAltPaneli *m_alt = nullptr;
+    QPushButton *m_tekrar = nullptr;
+    std::function<void()> m_tekrarla;
 };

@@ -87,6 +87,8 @@ public:
 
     // Finished batches, each a complete Rows payload (row count + rows).
     QList<QByteArray> takeBatches();
+    // Whether a batch is full and waits to be taken.
+    bool hasFullBatch() const { return !m_batches.isEmpty(); }
     qint64 rowCount() const { return m_totalRows; }
     const QList<ColumnDesc> &columns() const { return m_columns; }
 

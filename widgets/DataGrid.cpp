@@ -130,7 +130,8 @@ DataGrid::DataGrid(QWidget *parent)
     auto *clearAction = new QAction(tr("Filtreleri Temizle"), this);
     connect(clearAction, &QAction::triggered, this, &DataGrid::clearFilters);
     auto *chooserAction = new QAction(tr("Kolon Seçici..."), this);
-    chooserAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    // Ctrl+K belongs to the main window's command palette.
+    chooserAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     connect(chooserAction, &QAction::triggered, this, &DataGrid::showColumnChooser);
     auto *fitAction = new QAction(tr("En Uygun Genişlik"), this);
     connect(fitAction, &QAction::triggered, this, &DataGrid::fitColumnsToContent);

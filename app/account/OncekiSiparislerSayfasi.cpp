@@ -8,6 +8,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/MultiLineCellDelegate.h"
 
+#include <QAction>
 #include <QMenu>
 
 namespace {
@@ -66,6 +67,13 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(const DSConnection &bagc, const
     m_poponceki->setAccessibleName(QStringLiteral("Önceki siparişler menüsü"));
     connect(m_poponceki->addAction(QStringLiteral("Siparişi İncele")), &QAction::triggered, this,
             &OncekiSiparislerSayfasi::S1Click);
+    // Beside the other action on the focused order.
+    auto *tekrar = m_poponceki->addAction(QStringLiteral("Tekrar Sipariş"));
+    tekrar->setObjectName(QStringLiteral("tekrarsiparis"));
+    tekrar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    tekrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid()->addAction(tekrar); // the shortcut works wherever the list has the focus
+    connect(tekrar, &QAction::triggered, this, &OncekiSiparislerSayfasi::tekrarSiparisClick);
     m_poponceki->addSeparator();
     connect(m_poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz")), &QAction::triggered, this,
             &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
@@ -103,6 +111,14 @@ void OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click()
 {
     if (bakiyeleriAc)
         bakiyeleriAc();
+}
+
+void OncekiSiparislerSayfasi::tekrarSiparisClick()
+{
+    const int satir = odakliSatir();
+    if (satir < 0 || !siparisTekrarla)
+        return;
+    HatalariRaporla([&] { siparisTekrarla(tablo().value(satir, QStringLiteral("IDNO")).toInt()); });
 }
 
 void OncekiSiparislerSayfasi::T1Click()

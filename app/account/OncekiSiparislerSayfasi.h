@@ -21,11 +21,14 @@ public:
     void S1Click(); // "Siparişi İncele"
     void SipariBakiyeleriniz1Click(); // "Sipariş Bakiyeleriniz"
     void T1Click(); // "Tüm Siparişler"
+    // "Tekrar Sipariş" (Ctrl+R in the list): the focused order's lines into the basket again.
+    void tekrarSiparisClick();
 
     // Set by the main window: the windows these items open.
     std::function<void(int idno)> siparisAc;
     std::function<void()> bakiyeleriAc;
     std::function<void(int stokno)> tumSiparisleriAc;
+    std::function<void(int idno)> siparisTekrarla;
 
 protected:
     void gosterildi() override;

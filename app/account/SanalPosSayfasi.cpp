@@ -1,5 +1,7 @@
 #include "SanalPosSayfasi.h"
 
+#include "GomuluTarayici.h"
+#include "GomuluTarayiciYukleyici.h"
 #include "MesgulGostergesi.h"
 #include "SanalPosAdresi.h"
 #include "identity/MesajGoster.h"
@@ -11,26 +13,8 @@
 #include "remote/DSConnection.h"
 #include "remote/TServerMethods1Client.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
-
-#include <unistd.h>
-
-namespace {
-// Chromium refuses to run as root with its sandbox; the program may well be started as root
-// on a kiosk or in a container, so the sandbox is left off there, as the engine asks.
-void motoruHazirla()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
-int motorSurumu()
-{
-    return QByteArray(qWebEngineChromiumVersion()).split('.').value(0).toInt();
-}
-} // namespace
 
 SanalPosSayfasi::SanalPosSayfasi(const DSConnection &bagc, const TSonucBilgisi &sbilgi, QWidget *parent)
     : QWidget(parent), m_bagc(bagc), m_sbilgi(sbilgi)
@@ -39,7 +23,6 @@ SanalPosSayfasi::SanalPosSayfasi(const DSConnection &bagc, const TSonucBilgisi &
     m_gosterge = new MesgulGostergesi(QStringLiteral("Sanal Pos"), this);
     m_duzen = new QVBoxLayout(this);
     m_duzen->setContentsMargins(0, 0, 0, 0);
-    IeSurumuBildir(motorSurumu());
 }
 
 void SanalPosSayfasi::SanalPosAc()
@@ -78,7 +61,13 @@ void SanalPosSayfasi::bakiyeGeldi(const QString &bakiye)
         return;
     }
     m_sonAdres = sanalPosAdresi(odemeSitesi(), m_sbilgi.CARINO, m_sbilgi.CariAdi, bakiye);
-    if (IeSurumu() >= 15) {
+    // The engine is asked for its version on the first payment, not at start: loading it is
+    // what the start would otherwise wait for.
+    if (!GomuluTarayiciYukleyici::denendi()) {
+        GomuluTarayiciYapici *yapici = GomuluTarayiciYukleyici::yapici();
+        IeSurumuBildir(yapici ? yapici->motorSurumu() : 0);
+    }
+    if (IeSurumu() >= 15 && GomuluTarayiciYukleyici::yapici()) {
         gomuluAc(m_sonAdres);
         Q_EMIT hazir(true);
         return;
@@ -88,20 +77,18 @@ void SanalPosSayfasi::bakiyeGeldi(const QString &bakiye)
 
 void SanalPosSayfasi::gomuluAc(const QUrl &adres)
 {
+    GomuluTarayiciYapici *yapici = GomuluTarayiciYukleyici::yapici();
     if (!m_sitem) {
-        motoruHazirla();
-        m_sitem = new QWebEngineView(this);
+        // An engine that cannot run the page hands it to a browser that can.
+        m_sitem = yapici->yap(this, [sayfa = QPointer(this)] {
+            if (sayfa && sayfa->m_sonAdres.isValid())
+                sayfa->distaAc(sayfa->m_sonAdres);
+        });
         m_sitem->setAccessibleName(QStringLiteral("Sanal Pos ödeme sayfası"));
         m_duzen->addWidget(m_sitem);
         setFocusProxy(m_sitem);
-        // An engine that cannot run the page hands it to a browser that can.
-        connect(m_sitem, &QWebEngineView::renderProcessTerminated, this,
-                [this](QWebEnginePage::RenderProcessTerminationStatus durum, int) {
-                    if (durum != QWebEnginePage::NormalTerminationStatus && m_sonAdres.isValid())
-                        distaAc(m_sonAdres);
-                });
     }
-    m_sitem->setUrl(adres);
+    yapici->adresAc(m_sitem, adres);
 }
 
 bool SanalPosSayfasi::distaAc(const QUrl &adres)

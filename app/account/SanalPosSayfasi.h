@@ -8,7 +8,6 @@
 class DSConnection;
 class MesgulGostergesi;
 class QVBoxLayout;
-class QWebEngineView;
 class TSonucBilgisi;
 
 // "Sanal Pos": on every showing the account's balance is fetched in the background and the
@@ -23,7 +22,7 @@ public:
     void SanalPosAc();
     MesgulGostergesi *gosterge() const { return m_gosterge; }
     // The embedded browser; made on the first page it shows.
-    QWebEngineView *sitem() const { return m_sitem; }
+    QWidget *sitem() const { return m_sitem; }
     QUrl sonAdres() const { return m_sonAdres; }
 
     // Set by the main window: back to "Stok Listesi" when there is no balance to pay.
@@ -42,7 +41,7 @@ private:
     const TSonucBilgisi &m_sbilgi;
     MesgulGostergesi *m_gosterge = nullptr;
     QVBoxLayout *m_duzen = nullptr;
-    QWebEngineView *m_sitem = nullptr;
+    QWidget *m_sitem = nullptr;
     QUrl m_sonAdres;
     bool m_calisiyor = false;
 };

@@ -11,6 +11,7 @@
 #include "identity/TSonucBilgisi.h"
 #include "orders/AcilisDegerleri.h"
 #include "orders/SepeteEkle.h"
+#include "orders/THizliSiparis.h"
 #include "orders/UzakCagri.h"
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
@@ -108,6 +109,9 @@ QWidget *SepetSayfasi::ustKisimKur()
     m_secimleriKaldir = new QPushButton(QStringLiteral("Seçimleri Kaldır"), panel);
     connect(m_hepsiniSec, &QPushButton::clicked, this, [this] { HatalariRaporla([this] { Button4Click(); }); });
     connect(m_secimleriKaldir, &QPushButton::clicked, this, [this] { HatalariRaporla([this] { Button5Click(); }); });
+    m_hizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), panel);
+    m_hizliSiparis->setObjectName(QStringLiteral("hizlisiparis"));
+    connect(m_hizliSiparis, &QPushButton::clicked, this, [this] { HatalariRaporla([this] { hizliSiparisClick(); }); });
     m_lbluyarbakiye = new QLabel(panel);
     m_lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     // The warning itself is the label's accessible name, as it is for every value label here.
@@ -116,6 +120,7 @@ QWidget *SepetSayfasi::ustKisimKur()
     m_lbluyarbakiye->setTextFormat(Qt::PlainText);
     panelDuzeni->addWidget(m_hepsiniSec);
     panelDuzeni->addWidget(m_secimleriKaldir);
+    panelDuzeni->addWidget(m_hizliSiparis);
     panelDuzeni->addWidget(m_lbluyarbakiye, 1);
     duzen->addWidget(panel);
     return ust;
@@ -287,7 +292,7 @@ void SepetSayfasi::sekmeSirasiniKur()
 {
     // The radio buttons are made after everything else, so they would come last in the Tab
     // order: put every control back in the order the page shows them.
-    QList<QWidget *> sira{m_grid->view(), m_hepsiniSec, m_secimleriKaldir};
+    QList<QWidget *> sira{m_grid->view(), m_hepsiniSec, m_secimleriKaldir, m_hizliSiparis};
     for (SecenekGrubu *grup : {m_teslimbox, m_boxkargo}) {
         for (int i = 0; i < grup->sayi(); ++i)
             sira.append(grup->dugme(i));
@@ -438,6 +443,11 @@ void SepetSayfasi::HepsiniSil1Click()
         return;
     MesajGoster(QStringLiteral("Sepet Silindi !"), mesaj::Bilgi, mesaj::SetTamam, mesaj::DugmeTamam);
     SepetAl();
+}
+
+void SepetSayfasi::hizliSiparisClick()
+{
+    THizliSiparis::Ac(window(), m_bagc, m_sbilgi, *this);
 }
 
 // --- export --------------------------------------------------------------------------------

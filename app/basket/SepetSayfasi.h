@@ -55,6 +55,7 @@ public:
     void Button5Click(); // "Seçimleri Kaldır"
     void Button2Click(); // "Excel Kaydet"
     void Button1Click(); // "Gönder"
+    void hizliSiparisClick(); // "Hızlı Sipariş"
     // True when the server holds the order.
     bool SiparisGonder(const SiparisIcerigi &icerik);
 
@@ -74,6 +75,7 @@ public:
     QPushButton *excelTusu() const { return m_excel; }
     QPushButton *hepsiniSecTusu() const { return m_hepsiniSec; }
     QPushButton *secimleriKaldirTusu() const { return m_secimleriKaldir; }
+    QPushButton *hizliSiparisTusu() const { return m_hizliSiparis; }
     QMenu *PopupMenu1() const { return m_popup; }
     const MemTable &kargoTablosu() const { return m_kargo; }
 
@@ -119,6 +121,7 @@ private:
     QMenu *m_popup = nullptr;
     QPushButton *m_hepsiniSec = nullptr;
     QPushButton *m_secimleriKaldir = nullptr;
+    QPushButton *m_hizliSiparis = nullptr;
     QLabel *m_lbluyarbakiye = nullptr;
     SecenekGrubu *m_teslimbox = nullptr;
     SecenekGrubu *m_boxkargo = nullptr;

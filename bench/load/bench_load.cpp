@@ -25,9 +25,9 @@
 #include "StoreDb.h"
 #include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
+#include "bench/DemoServer.h"
 
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -257,17 +257,9 @@ Figures runLoad(const char *label, const QString &location, int servers, const S
         std::fprintf(stderr, "bench_load needs a database it creates itself; %s is not empty\n", qPrintable(location));
         return {};
     }
-    QList<DemoUsers::Credential> credentials;
-    {
-        QElapsedTimer timer;
-        timer.start();
-        DemoDataGenerator::Options options;
-        options.stockCount = settings.stockCount;
-        options.customerCount = std::max(60, settings.clients);
-        credentials = demo.generate(options);
-        std::printf("[%s] demo data: %d stock items, %d customers in %.1f s\n", label, settings.stockCount,
-                    options.customerCount, timer.elapsed() / 1000.0);
-    }
+    const QList<DemoUsers::Credential> credentials =
+        DemoServer::generate(db, settings.stockCount, std::max(60, settings.clients),
+                             QStringLiteral("[%1] ").arg(QLatin1String(label)).toLatin1().constData());
     const int stockItems = int(db.scalarInt("SELECT COUNT(*) FROM stok"));
     const qint64 ordersBefore = db.scalarInt("SELECT COALESCE(MAX(idno), 0) FROM siparis");
     store.releaseThreadConnection();
@@ -287,24 +279,11 @@ Figures runLoad(const char *label, const QString &location, int servers, const S
 
     // The clients act for one customer each, as the manager may for every customer.
     const DemoUsers::Credential *manager = DemoUsers::find(credentials, QStringLiteral("MUDUR"));
-    TSonucBilgisi login;
-    QString session;
-    {
-        DSConnection c;
-        c.setParam(QStringLiteral("Port"), QString::number(ports.front()));
-        c.open();
-        TServerMethods1Client proxy(c);
-        int result = -1;
-        int wait = 0;
-        const TSonucBilgisi *answer =
-            manager ? proxy.GirisYap(manager->workstation, manager->user, manager->password, session, result, wait)
-                    : nullptr;
-        if (!answer || result != TServerMethods1Client::GirisTamam) {
-            std::fprintf(stderr, "the manager cannot sign in (result %d)\n", result);
-            return {};
-        }
-        login = *answer;
-    }
+    if (!manager)
+        return {};
+    const DemoServer::SignedIn signedIn = DemoServer::signInAt(ports.front(), *manager);
+    const TSonucBilgisi &login = signedIn.record;
+    const QString &session = signedIn.session;
 
     const int clients = settings.clients;
     std::vector<ClientResult> results(size_t(clients), ClientResult{});

@@ -4,6 +4,7 @@
 #include "DemoRandom.h"
 #include "SearchText.h"
 #include "StoreDb.h"
+#include "StoreSchema.h"
 #include "identity/AmountFormat.h"
 
 #include <algorithm>
@@ -114,4 +115,14 @@ void CatalogueWriter::write(int count)
     }
     m_db.exec("DELETE FROM ayar WHERE anahtar = 'toplu_yukleme'");
     m_db.rebuildSearchIndex();
+    StoreSchema::fillSearchTables(m_db);
+}
+
+void CatalogueWriter::withdrawSome()
+{
+    m_db.exec("UPDATE stok SET satista = 0 WHERE stokno % 50 = 7 OR stokno = ("
+              " SELECT l.stokno FROM siparis_satir l WHERE l.idno = ("
+              "  SELECT o.idno FROM siparis o WHERE o.carino = 1"
+              "  AND (SELECT COUNT(*) FROM siparis_satir x WHERE x.idno = o.idno) >= 2 ORDER BY o.tarih, o.idno LIMIT 1)"
+              " ORDER BY l.sirano LIMIT 1)");
 }

@@ -10,6 +10,10 @@ class CatalogueWriter
 public:
     CatalogueWriter(StoreDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
     void write(int count);
+    // Takes a share of the items off sale (one in fifty), and one item of the dealer's oldest
+    // order of two lines or more, so that reordering it meets an item no longer sold. Runs
+    // after the trade history is written.
+    void withdrawSome();
 
 private:
     StoreDb &m_db;

@@ -26,8 +26,10 @@ QList<DemoUsers::Credential> DemoDataGenerator::generate(const Options &options)
     const QList<DemoUsers::Credential> credentials =
         options.credentials.isEmpty() ? DemoUsers::randomCredentials() : options.credentials;
     AccountWriter(m_db, random).write(options.customerCount, credentials, options.hashCost);
-    CatalogueWriter(m_db, random).write(options.stockCount);
+    CatalogueWriter catalogue(m_db, random);
+    catalogue.write(options.stockCount);
     HistoryWriter(m_db, random, options.stockCount).write();
+    catalogue.withdrawSome();
     content.writeNotices();
     content.writeFiles();
     tx.commit();

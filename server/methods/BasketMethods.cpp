@@ -1,14 +1,15 @@
 // The server-side basket: lines added, changed, ticked and deleted persist per customer.
 
+#include "BasketLine.h"
 #include "Caller.h"
 #include "Checks.h"
-#include "Dates.h"
 #include "MethodAreas.h"
 #include "MethodContext.h"
 #include "MethodRegistry.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
 #include "StoreDb.h"
+#include "StockPricing.h"
 #include "Store.h"
 #include "Transaction.h"
 
@@ -58,20 +59,6 @@ struct LineInput
     }
 };
 
-// The price list's unit price and discount of a stock item for a customer: a campaign item at
-// its campaign price without discount, any other at its list price less the customer's
-// discount (the rule the stock lists show).
-std::pair<double, double> listPrice(StoreDb &db, int stokno, int carino)
-{
-    StoreStatement q = db.cached("SELECT CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END,"
-                                  " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE c.indirim END"
-                                  " FROM stok s JOIN cari c ON c.carino = ?2 WHERE s.stokno = ?1");
-    q.bind(1, stokno).bind(2, carino);
-    if (!q.step())
-        Checks::fail(QStringLiteral("Stok bulunamadı (stok no %1)").arg(stokno));
-    return {q.real(0), q.real(1)};
-}
-
 void sepetVer(MethodContext &ctx, ServerCall &c)
 {
     Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
@@ -87,25 +74,10 @@ void sepetEkle(MethodContext &ctx, ServerCall &c)
     const LineInput in = LineInput::read(db, c);
     Checks::stock(db, in.stokno);
     const auto [price, discount] = in.caller.maySetPrices() ? std::pair(in.fiyat, in.indirim)
-                                                            : listPrice(db, in.stokno, in.carino);
+                                                            : StockPricing::listPrice(db, in.stokno, in.carino);
     Transaction tx(db, WriteScope::customer(in.carino));
-    // Empty texts take the catalogue's barcode and name; the VAT rate is always the catalogue's.
-    db.cached("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, indirim1, verenidno,"
-              " kampanya, sec, tarih, saat)"
-              " SELECT ?1, stokno, CASE WHEN ?2 = '' THEN barkod ELSE ?2 END, CASE WHEN ?3 = '' THEN adi ELSE ?3 END,"
-              " ?4, kdv, ?6, ?7, ?8, ?9, 1, ?10, ?11 FROM stok WHERE stokno = ?12")
-        .bind(1, in.carino)
-        .bind(2, in.barkod)
-        .bind(3, in.stokadi)
-        .bind(4, in.miktar)
-        .bind(6, price)
-        .bind(7, discount)
-        .bind(8, in.caller.userId)
-        .bind(9, c.int32(10))
-        .bind(10, Dates::now())
-        .bind(11, Dates::timeOfDay())
-        .bind(12, in.stokno)
-        .run();
+    BasketLine{in.carino, in.stokno, in.barkod, in.stokadi, in.miktar, price, discount, in.caller.userId, c.int32(10)}
+        .insert(db);
     tx.commit();
     c.setResult(Value::int32(1));
 }

@@ -38,18 +38,29 @@ void Caller::bindVisibility(StoreStatement &statement) const
     statement.bind(1, type).bind(2, salesRep).bind(3, customer);
 }
 
-void Caller::requireCustomer(StoreDb &db, int carino) const
+Caller::Access Caller::access(StoreDb &db, int carino) const
 {
     StoreStatement q = db.cached("SELECT COALESCE(saticino, 0) FROM cari WHERE carino = ?");
     q.bind(1, carino);
     const bool exists = q.step();
     const int rep = exists ? q.int32(0) : 0;
     q.reset();
-    const bool allowed = type == 2 || (type == 1 ? exists && rep == salesRep && salesRep != 0 : carino == customer);
-    if (!allowed)
+    return {exists, type == 2 || (type == 1 ? exists && rep == salesRep && salesRep != 0 : carino == customer)};
+}
+
+void Caller::requireCustomer(StoreDb &db, int carino) const
+{
+    const Access a = access(db, carino);
+    if (!a.allowed)
         refuse(QStringLiteral("cari no %1").arg(carino));
-    if (!exists)
+    if (!a.exists)
         Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
+}
+
+bool Caller::mayActFor(StoreDb &db, int carino) const
+{
+    const Access a = access(db, carino);
+    return a.exists && a.allowed;
 }
 
 int Caller::customerOf(StoreDb &db, const TSonucBilgisi &record) const
@@ -76,8 +87,13 @@ bool Caller::requireOwner(StoreDb &db, const char *ownerSql, int id) const
     return true;
 }
 
-void Caller::refuse(const QString &what) const
+void Caller::logRefusal(const QString &what) const
 {
     qWarning().noquote() << "Yetkisiz istek reddedildi:" << method << "kullanıcı" << userId << name << "-" << what;
+}
+
+void Caller::refuse(const QString &what) const
+{
+    logRefusal(what);
     throw DSException(QStringLiteral("Bu işlem için yetkiniz yok (%1).").arg(what), QStringLiteral("EYetkiHatasi"));
 }

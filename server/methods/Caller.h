@@ -31,6 +31,9 @@ struct Caller
 
     // Refuses (logged) a customer this caller may not act for, or one that does not exist.
     void requireCustomer(StoreDb &db, int carino) const;
+    // Whether the customer exists and this caller may act for it; refuses nothing, for a method
+    // that answers "not found" alike for what is missing and what belongs to someone else.
+    bool mayActFor(StoreDb &db, int carino) const;
     // The customer a call works for: the record's CARINO (a dealer's own, the customer a
     // representative chose), checked.
     int customerOf(StoreDb &db, const TSonucBilgisi &record) const;
@@ -42,4 +45,14 @@ struct Caller
     bool requireOwner(StoreDb &db, const char *ownerSql, int id) const;
 
     [[noreturn]] void refuse(const QString &what) const;
+    // Logs a refused request without answering it as one (the method answers "not found").
+    void logRefusal(const QString &what) const;
+
+private:
+    struct Access
+    {
+        bool exists;
+        bool allowed;
+    };
+    Access access(StoreDb &db, int carino) const;
 };

@@ -9,6 +9,7 @@ void addAccountMethods(MethodRegistry &registry, MethodContext &context);
 void addCustomerSelectionMethods(MethodRegistry &registry, MethodContext &context);
 void addStockMethods(MethodRegistry &registry, MethodContext &context);
 void addBasketMethods(MethodRegistry &registry, MethodContext &context);
+void addQuickOrderMethods(MethodRegistry &registry, MethodContext &context);
 void addOrderMethods(MethodRegistry &registry, MethodContext &context);
 void addBalanceMethods(MethodRegistry &registry, MethodContext &context);
 void addStatementMethods(MethodRegistry &registry, MethodContext &context);

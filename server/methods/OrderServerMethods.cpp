@@ -65,6 +65,7 @@ void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context
     addCustomerSelectionMethods(registry, context);
     addStockMethods(registry, context);
     addBasketMethods(registry, context);
+    addQuickOrderMethods(registry, context);
     addOrderMethods(registry, context);
     addBalanceMethods(registry, context);
     addStatementMethods(registry, context);

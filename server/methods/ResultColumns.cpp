@@ -3,6 +3,8 @@
 #include "DSException.h"
 #include "StoreStatement.h"
 
+#include <utility>
+
 ResultColumns::ResultColumns(std::initializer_list<Column> columns)
 {
     for (const Column &c : columns)
@@ -25,40 +27,70 @@ void ResultColumns::append(const Column &c)
     m_select += (c.expression ? QByteArray(c.expression) : '"' + name + '"') + " AS \"" + name + '"';
 }
 
+void ResultColumns::checkWidth(const StoreStatement &statement) const
+{
+    if (statement.columnCount() != m_descs.size())
+        throw DSException(
+            QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(m_descs.size()));
+}
+
+void ResultColumns::addRow(const StoreStatement &statement, RowBatchWriter &rows) const
+{
+    rows.beginRow();
+    for (int i = 0; i < m_descs.size(); ++i) {
+        if (statement.isNull(i)) {
+            rows.addNull();
+            continue;
+        }
+        switch (m_descs.at(i).type) {
+        case ValueType::Int32:
+            rows.addInt32(statement.int32(i));
+            break;
+        case ValueType::Int64:
+            rows.addInt64(statement.int64(i));
+            break;
+        case ValueType::Double:
+            rows.addDouble(statement.real(i));
+            break;
+        case ValueType::Date:
+            rows.addDate(statement.real(i));
+            break;
+        case ValueType::Bool:
+            rows.addBool(statement.int32(i) != 0);
+            break;
+        default:
+            rows.addUtf8(statement.utf8(i));
+        }
+    }
+    rows.endRow();
+}
+
 RowBatchWriter ResultColumns::read(StoreStatement &statement) const
 {
-    const int count = int(m_descs.size());
-    if (statement.columnCount() != count)
-        throw DSException(QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(count));
     RowBatchWriter rows(m_descs);
-    while (statement.step()) {
-        rows.beginRow();
-        for (int i = 0; i < count; ++i) {
-            if (statement.isNull(i)) {
-                rows.addNull();
-                continue;
-            }
-            switch (m_descs.at(i).type) {
-            case ValueType::Int32:
-                rows.addInt32(statement.int32(i));
-                break;
-            case ValueType::Int64:
-                rows.addInt64(statement.int64(i));
-                break;
-            case ValueType::Double:
-                rows.addDouble(statement.real(i));
-                break;
-            case ValueType::Date:
-                rows.addDate(statement.real(i));
-                break;
-            case ValueType::Bool:
-                rows.addBool(statement.int32(i) != 0);
-                break;
-            default:
-                rows.addUtf8(statement.utf8(i));
-            }
-        }
-        rows.endRow();
-    }
+    readInto(rows, statement);
     return rows;
+}
+
+void ResultColumns::readInto(RowBatchWriter &rows, StoreStatement &statement) const
+{
+    checkWidth(statement);
+    while (statement.step())
+        addRow(statement, rows);
+}
+
+std::function<bool(RowBatchWriter &)> ResultColumns::stream(StoreStatement &&statement, bool onFirstRow) const
+{
+    checkWidth(statement);
+    // Column lists are made once and live for the program, so `this` outlives the answer.
+    auto owned = std::make_shared<StoreStatement>(std::move(statement));
+    auto pending = std::make_shared<bool>(onFirstRow);
+    return [this, owned, pending](RowBatchWriter &rows) {
+        while (!rows.hasFullBatch()) {
+            if (!std::exchange(*pending, false) && !owned->step())
+                return false;
+            addRow(*owned, rows);
+        }
+        return true;
+    };
 }

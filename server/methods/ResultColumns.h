@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 class StoreStatement;
 
@@ -32,8 +34,18 @@ public:
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
     RowBatchWriter read(StoreStatement &statement) const;
+    // The same, appended to rows already written (a result set gathered from several runs).
+    void readInto(RowBatchWriter &rows, StoreStatement &statement) const;
+    // The same rows a batch at a time, for ServerCall::streamResultSet: the statement steps
+    // while the rows before are sent. `onFirstRow`: the caller has stepped it onto its first row
+    // already (to see whether there is one).
+    std::function<bool(RowBatchWriter &)> stream(StoreStatement &&statement, bool onFirstRow = false) const;
 
 private:
+    void checkWidth(const StoreStatement &statement) const;
+    // The current row of `statement` into `rows`.
+    void addRow(const StoreStatement &statement, RowBatchWriter &rows) const;
+
     void append(const Column &column);
 
     QList<ColumnDesc> m_descs;

@@ -10,19 +10,16 @@
 #include "ServerCall.h"
 #include "StoreDb.h"
 #include "StockPicture.h"
+#include "StockPricing.h"
 #include "StockTextFilter.h"
 #include "Store.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 using namespace ColumnType;
 using VT = ValueType;
-
-// Prices of a stock item for a customer: a campaign item sells at its campaign price without
-// further discount, any other at its list price less the customer's discount (?1).
-const char *const priced = "WITH p AS ("
-                           " SELECT s.*, CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
-                           " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM stok s WHERE %1"
-                           "), q AS (SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net FROM p) ";
 
 const ResultColumns &stockColumns()
 {
@@ -59,7 +56,7 @@ const ResultColumns &stockColumns()
         {"K", I, "q.kampanya"},
         {"INDIRIM", D, "q.ind"},
         {"NETFIYAT", D, "q.net"},
-        {"KDVDAHIL", D, "YUVARLA(q.net * (1 + q.kdv / 100.0))"},
+        {"KDVDAHIL", D, StockPricing::vatIncluded},
     };
     return columns;
 }
@@ -71,37 +68,119 @@ const ResultColumns &campaignColumns()
     return columns;
 }
 
-double customerDiscount(StoreDb &db, int carino)
+// Most spellings one mistyped word is widened to; more only slow the index down.
+constexpr int maxCorrections = 8;
+
+// The conditions of one stock search on stok `s`, with the texts they bind from ?3 on.
+class SearchFilter
 {
-    if (carino == 0)
-        return 0;
-    StoreStatement q = db.cached("SELECT indirim FROM cari WHERE carino = ?");
-    q.bind(1, carino);
-    if (!q.step())
-        Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
-    return q.real(0);
+public:
+    // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
+    // a word has several); StockTextFilter matches them on either engine.
+    SearchFilter(StoreEngine engine, const QList<QStringList> &words)
+        : m_text(engine, words, "s", 3)
+        , m_sql("1 = 1" + m_text.condition())
+    {
+    }
+
+    // Items with `code` among their codes (SearchText::code form) come too, and first.
+    void addCode(const QString &code)
+    {
+        m_code = code;
+        const QByteArray codeItems =
+            "(SELECT stokno FROM stok_kod WHERE kod = ?" + QByteArray::number(m_text.nextPosition()) + ")";
+        m_sql = "(s.stokno IN " + codeItems + " OR (" + m_sql + "))";
+        m_order = "s.stokno NOT IN " + codeItems + ", s.stokno";
+        m_tail = "ORDER BY q.stokno NOT IN " + codeItems + ", q.stokno";
+    }
+
+    QByteArray where() const { return m_sql + " ORDER BY " + m_order + " LIMIT ?2"; }
+    const QByteArray &tail() const { return m_tail; }
+    void bind(StoreStatement &statement) const
+    {
+        m_text.bind(statement);
+        if (!m_code.isEmpty())
+            statement.bind(m_text.nextPosition(), m_code);
+    }
+
+private:
+    StockTextFilter m_text;
+    QByteArray m_sql;
+    QByteArray m_order = "s.stokno";
+    QByteArray m_tail = "ORDER BY q.stokno";
+    QString m_code;
+};
+
+bool plainWord(const QString &word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
 }
 
-StoreStatement pricedQuery(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const char *tail)
+// The words of names and brands one edit away from `word`, for a word of four letters or more
+// that finds nothing on its own; empty when there is none or the word needs no correction.
+QStringList corrections(StoreDb &db, const QString &word)
 {
-    return db.prepare(QByteArray(priced).replace("%1", filter) + "SELECT " + columns.selectList() + " FROM q " + tail);
+    if (word.size() < 4 || !plainWord(word) || StockTextFilter::anyItemHas(db, word))
+        return {};
+    StoreStatement q = db.cached("SELECT kelime FROM stok_kelime WHERE uzunluk BETWEEN ? AND ? ORDER BY kelime");
+    q.bindAll(int(word.size()) - 1, int(word.size()) + 1);
+    QStringList found;
+    while (q.step() && found.size() < maxCorrections) {
+        const QString candidate = q.text(0);
+        if (plainWord(candidate) && SearchText::withinOneEdit(word, candidate))
+            found.append(candidate);
+    }
+    return found;
 }
 
-// Every word of the text must occur in the item's codes, names, brand or model.
+// The search's statement, stepped onto its first row; false in `found` when there is none.
+StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
+                         const QString &code, bool &found)
+{
+    SearchFilter filter(db.engine(), words);
+    if (!code.isEmpty())
+        filter.addCode(code);
+    StoreStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail());
+    q.bind(1, discount).bind(2, settings.searchLimit);
+    filter.bind(q);
+    found = q.step();
+    return q;
+}
+
+// Every word must occur in the item's codes, names, brand or model. A text that reads as a code
+// also finds the items with that code however it is written (blanks, dashes, dots, slashes),
+// listed first. A search that finds nothing is tried once more with each mistyped word widened
+// to the words of names and brands one edit away from it; words with digits are never
+// corrected (a code one digit off is another part).
 void stokAraKorven(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 1);
     StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = caller.customerOrNone(db, record);
-    const double discount = customerDiscount(db, carino);
+    const double discount = StockPricing::customerDiscount(db, carino);
 
-    const StockTextFilter words(db.engine(), Checks::searchWords(c.text(0), ctx.settings.searchWords), "s", 3);
-    const QByteArray filter = "1 = 1" + words.condition() + " ORDER BY s.stokno LIMIT ?2";
-    StoreStatement q = pricedQuery(db, stockColumns(), filter, "ORDER BY q.stokno");
-    q.bind(1, discount).bind(2, ctx.settings.searchLimit);
-    words.bind(q);
-    c.setResultSet(stockColumns().read(q));
+    const QString text = c.text(0);
+    const QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
+    QList<QStringList> words;
+    for (const QString &word : Checks::searchWords(text, ctx.settings.searchWords))
+        words.append(QStringList{word});
+    bool found = false;
+    std::optional<StoreStatement> q;
+    q.emplace(runSearch(db, ctx.settings, discount, words, code, found));
+    if (!found) {
+        bool corrected = false;
+        for (QStringList &spellings : words) {
+            if (QStringList others = corrections(db, spellings.first()); !others.isEmpty()) {
+                spellings = others;
+                corrected = true;
+            }
+        }
+        if (corrected)
+            q.emplace(runSearch(db, ctx.settings, discount, words, code, found));
+    }
+    // A wide search answers thousands of rows: the first are sent while the query still steps.
+    c.streamResultSet(stockColumns().descs(), stockColumns().stream(std::move(*q), found));
 }
 
 // The customer's discount, for a customer the caller may act for (0: no customer, no discount).
@@ -110,14 +189,14 @@ double allowedDiscount(StoreDb &db, const ServerCall &c, int carino)
     const Caller caller = Caller::of(db, c);
     if (carino != 0)
         caller.requireCustomer(db, carino);
-    return customerDiscount(db, carino);
+    return StockPricing::customerDiscount(db, carino);
 }
 
 void yenilerVer(MethodContext &ctx, ServerCall &c)
 {
     StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    StoreStatement q = pricedQuery(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
+    StoreStatement q = StockPricing::query(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
     q.bind(1, discount);
     c.setResultSet(stockColumns().read(q));
 }
@@ -126,7 +205,7 @@ void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 {
     StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    StoreStatement q = pricedQuery(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
+    StoreStatement q = StockPricing::query(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
     q.bind(1, discount);
     c.setResultSet(campaignColumns().read(q));
 }

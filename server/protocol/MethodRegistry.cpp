@@ -22,6 +22,12 @@ const MethodSpec *MethodRegistry::find(const QString &commandText) const
     return it == m_methods.constEnd() ? nullptr : it->get();
 }
 
+void MethodRegistry::allowListText(const QString &name)
+{
+    if (const auto it = m_methods.constFind(name); it != m_methods.constEnd())
+        it->get()->maxTextLength = RequestLimits::maxListTextLength;
+}
+
 void MethodRegistry::allowBeforeSignIn(const QString &name)
 {
     if (const auto it = m_methods.constFind(name); it != m_methods.constEnd())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequestLimits.h"
 #include "WireTypes.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@ struct MethodSpec
     QList<ParamSpec> params; // the return value, when there is one, is the last entry
     std::function<void(ServerCall &)> handler;
     bool beforeSignIn = false; // callable on a connection without a session
+    int maxTextLength = RequestLimits::maxTextLength; // characters of one text argument
 };
 
 // The methods a server offers, by name ("TServerMethods1." + name is the command text).
@@ -33,6 +35,8 @@ public:
     const MethodSpec *find(const QString &commandText) const;
     // Marks a method as one that comes before sign-in, so a connection without a session may call it.
     void allowBeforeSignIn(const QString &name);
+    // Lets the text arguments of a method that takes a list in one text be longer than usual.
+    void allowListText(const QString &name);
     QStringList names() const;
 
     // The check every call of a server on this registry passes; none: every call is served.

@@ -24,6 +24,12 @@
 
 namespace {
 
+// What a client reads of a failure inside the server; the detail stays in the server's log.
+QString internalFailure()
+{
+    return QStringLiteral("Sunucu hatası: işlem tamamlanamadı.");
+}
+
 constexpr int tlsHandshakeTimeoutMs = 10000;
 
 [[noreturn]] void badRequest(const QString &what)
@@ -141,7 +147,7 @@ private:
         } catch (const std::exception &e) {
             // Whatever else went wrong inside the server stays in its log.
             qWarning().noquote() << method->name << "failed:" << e.what();
-            sendError(QStringLiteral("Exception"), QStringLiteral("Sunucu hatası: işlem tamamlanamadı."));
+            sendError(QStringLiteral("Exception"), internalFailure());
             return;
         }
         m_registry.callEnded(); // before the answer travels: nothing of the store is needed for it
@@ -167,11 +173,11 @@ private:
 
     static void checkSize(const MethodSpec &method, const ParamSpec &p, const Value &v)
     {
-        if (v.type() == ValueType::Text && v.toText().size() > RequestLimits::maxTextLength)
+        if (v.type() == ValueType::Text && v.toText().size() > method.maxTextLength)
             badRequest(QStringLiteral("%1 alanı çok uzun (%2 karakter; en çok %3)")
                            .arg(p.name)
                            .arg(v.toText().size())
-                           .arg(RequestLimits::maxTextLength)
+                           .arg(method.maxTextLength)
                        + QStringLiteral(" [%1]").arg(method.name));
         if (v.type() == ValueType::Object && v.json().size() > RequestLimits::maxObjectBytes)
             badRequest(QStringLiteral("%1 nesnesi çok büyük (%2 bayt) [%3]").arg(p.name).arg(v.json().size()).arg(method.name));
@@ -198,11 +204,17 @@ private:
         m_channel.sendFrame(FrameType::Reply, reply);
 
         if (call.rows()) {
-            const qint64 total = call.rows()->rowCount();
-            for (const QByteArray &batch : call.rows()->takeBatches())
-                m_channel.sendFrame(FrameType::Rows, batch);
+            RowBatchWriter &rows = *call.rows();
+            for (bool more = true; more;) {
+                if (!call.rowSource())
+                    more = false;
+                else if (!nextRows(call, rows, more))
+                    return; // the error ended the answer
+                for (const QByteArray &batch : rows.takeBatches())
+                    m_channel.sendFrame(FrameType::Rows, batch);
+            }
             QByteArray end;
-            ByteWriter(end).i64(total);
+            ByteWriter(end).i64(rows.rowCount());
             m_channel.sendFrame(FrameType::RowsEnd, end);
         } else if (call.streamBytes()) {
             const QByteArray &bytes = *call.streamBytes();
@@ -210,6 +222,22 @@ private:
                 m_channel.sendFrame(FrameType::Chunk, QByteArrayView(bytes).sliced(at, std::min<qsizetype>(WireLimits::streamChunkBytes, bytes.size() - at)));
             m_channel.sendFrame(FrameType::StreamEnd, {});
         }
+    }
+
+    // The next rows of a streamed result set. A failure after rows went out is answered with an
+    // error frame in their place, which the client reads as the call's error; false then.
+    bool nextRows(const ServerCall &call, RowBatchWriter &rows, bool &more)
+    {
+        try {
+            more = call.rowSource()(rows);
+            return true;
+        } catch (const DSException &e) {
+            sendError(e.className(), e.message());
+        } catch (const std::exception &e) {
+            qWarning().noquote() << call.method().name << "failed while sending rows:" << e.what();
+            sendError(QStringLiteral("Exception"), internalFailure());
+        }
+        return false;
     }
 
     void sendError(const QString &className, const QString &message)

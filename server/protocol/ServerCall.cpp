@@ -39,6 +39,13 @@ void ServerCall::setResultSet(RowBatchWriter &&rows)
     m_rows.emplace(std::move(rows));
 }
 
+void ServerCall::streamResultSet(const QList<ColumnDesc> &columns, RowSource next)
+{
+    m_answers[returnPosition()] = Value::resultSet(columns);
+    m_rows.emplace(columns);
+    m_rowSource = std::move(next);
+}
+
 void ServerCall::setStream(const QByteArray &bytes)
 {
     m_answers[returnPosition()] = Value::stream(bytes.size());

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,11 +47,17 @@ public:
         setResult(record ? Value::object(toJsonObjectForm(*record)) : Value());
     }
     void setResultSet(RowBatchWriter &&rows);
+    // A result set made while it is sent: `next` adds rows to the writer, a batch or so at a
+    // time, and answers false once the last row is in. The answer's first rows are on the wire
+    // while a long query still steps. An exception from `next` ends the rows with an error.
+    using RowSource = std::function<bool(RowBatchWriter &)>;
+    void streamResultSet(const QList<ColumnDesc> &columns, RowSource next);
     void setStream(const QByteArray &bytes);
 
     const QList<Value> &answers() const { return m_answers; }
     const std::optional<RowBatchWriter> &rows() const { return m_rows; }
     std::optional<RowBatchWriter> &rows() { return m_rows; }
+    const RowSource &rowSource() const { return m_rowSource; }
     const std::optional<QByteArray> &streamBytes() const { return m_stream; }
 
 private:
@@ -61,5 +68,6 @@ private:
     QList<Value> m_inputs;
     QList<Value> m_answers;
     std::optional<RowBatchWriter> m_rows;
+    RowSource m_rowSource;
     std::optional<QByteArray> m_stream;
 };

@@ -1,5 +1,7 @@
 #include "SearchText.h"
 
+#include <algorithm>
+
 QString SearchText::fold(const QString &text)
 {
     QString out;
@@ -30,4 +32,45 @@ QString SearchText::fold(const QString &text)
 QStringList SearchText::words(const QString &text)
 {
     return fold(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString SearchText::code(const QString &text)
+{
+    QString out = fold(text);
+    out.removeIf([](QChar c) { return c.isSpace() || c == u'-' || c == u'.' || c == u'/'; });
+    return out;
+}
+
+bool SearchText::looksLikeCode(const QString &text)
+{
+    const QString form = code(text);
+    if (form.size() < 3)
+        return false;
+    bool digit = false;
+    for (QChar c : form) {
+        if (!c.isLetterOrNumber())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    if (!digit)
+        return false;
+    const QStringList parts = words(text);
+    return std::none_of(parts.begin(), parts.end(), [](const QString &w) {
+        return w.size() >= 3 && std::all_of(w.begin(), w.end(), [](QChar c) { return c.isLetter(); });
+    });
+}
+
+bool SearchText::withinOneEdit(QStringView a, QStringView b)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (b.size() - a.size() > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < a.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size())
+        return true; // equal, or b has one more character at the end
+    // After the first difference the rest must agree: one substitution, or one character of b extra.
+    return a.size() == b.size() ? a.mid(i + 1) == b.mid(i + 1) : a.mid(i) == b.mid(i + 1);
 }

@@ -18,15 +18,17 @@ void yuvarla(sqlite3_context *context, int, sqlite3_value **args)
     sqlite3_result_double(context, Yuvarla(sqlite3_value_double(args[0])));
 }
 
-void katla(sqlite3_context *context, int, sqlite3_value **args)
+// A text function of one argument: null stays null.
+template<QString (*transform)(const QString &)>
+void textFunction(sqlite3_context *context, int, sqlite3_value **args)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
     if (!text) {
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray folded = SearchText::fold(QString::fromUtf8(text, sqlite3_value_bytes(args[0]))).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    const QByteArray result = transform(QString::fromUtf8(text, sqlite3_value_bytes(args[0]))).toUtf8();
+    sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
 }
 
 void ay(sqlite3_context *context, int, sqlite3_value **args)
@@ -44,7 +46,12 @@ struct Function
     const char *name;
     void (*body)(sqlite3_context *, int, sqlite3_value **);
 };
-constexpr Function functions[] = {{"KATLA", katla}, {"YUVARLA", yuvarla}, {"AY", ay}};
+constexpr Function functions[] = {
+    {"KATLA", textFunction<SearchText::fold>},
+    {"KODLA", textFunction<SearchText::code>},
+    {"YUVARLA", yuvarla},
+    {"AY", ay},
+};
 
 } // namespace
 

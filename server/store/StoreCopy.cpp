@@ -35,12 +35,14 @@ Kind kindOf(const QByteArray &declared)
 }
 
 // The store's own tables: no SQLite internals, no full-text index (the target has its own), no
-// version table (the target's migrations wrote it).
+// version table (the target's migrations wrote it), and not the code index and word dictionary,
+// which the target's triggers make from the items as they arrive.
 QList<QByteArray> tablesOf(StoreDb &from)
 {
     QList<QByteArray> tables;
     StoreStatement q = from.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
-                                    " AND name NOT LIKE 'stok_ara%' AND name <> 'schema_version' ORDER BY name");
+                                    " AND name NOT LIKE 'stok_ara%' AND name NOT IN ('schema_version', 'stok_kod', 'stok_kelime')"
+                                    " ORDER BY name");
     while (q.step())
         tables.append(q.utf8(0).toByteArray());
     return tables;

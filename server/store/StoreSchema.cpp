@@ -8,13 +8,17 @@
 
 extern const char *const schemaV1;
 extern const char *const schemaV2;
+extern const char *const schemaV3;
+extern const char *const searchTablesFill;
 extern const char *const pgSchemaV1;
 extern const char *const pgSchemaV2;
+extern const char *const pgSchemaV3;
+extern const char *const pgSearchTablesFill;
 
 namespace {
 // Index i takes the store from version i to i + 1.
-const char *const sqliteSteps[] = {schemaV1, schemaV2};
-const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2};
+const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3};
+const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3};
 static_assert(std::size(sqliteSteps) == StoreSchema::currentVersion);
 static_assert(std::size(pgSteps) == StoreSchema::currentVersion);
 } // namespace
@@ -44,4 +48,9 @@ void StoreSchema::migrate(StoreDb &db)
         db.prepare("INSERT INTO schema_version (version) VALUES (?)").bind(1, at + 1).run();
         step.commit();
     }
+}
+
+void StoreSchema::fillSearchTables(StoreDb &db)
+{
+    db.exec(db.engine() == StoreEngine::Postgres ? pgSearchTablesFill : searchTablesFill);
 }

@@ -8,7 +8,10 @@ class StoreDb;
 // once. A store that is already current is only read, so a server can still open (and serve
 // reads from) a database it may not write.
 namespace StoreSchema {
-constexpr int currentVersion = 2;
+constexpr int currentVersion = 3;
 void migrate(StoreDb &db);
 int version(StoreDb &db);
+// Fills the code index and the word dictionary from the whole catalogue, for a bulk load that
+// kept their triggers quiet (ayar 'toplu_yukleme'); the tables must be empty.
+void fillSearchTables(StoreDb &db);
 } // namespace StoreSchema

@@ -429,7 +429,8 @@ private Q_SLOTS:
         QVERIFY(hazir.wait(20000));
         QCOMPARE(hazir.first().first().toBool(), true);
         QVERIFY2(m_ortam->mesajlar.isEmpty(), qPrintable(m_ortam->metinler().join(QLatin1Char('|'))));
-        QWebEngineView *sitem = sayfa->sitem();
+        QVERIFY(sayfa->sitem());
+        auto *sitem = qobject_cast<QWebEngineView *>(sayfa->sitem());
         QVERIFY(sitem);
         QSignalSpy yuklendi(sitem, &QWebEngineView::loadFinished);
         QVERIFY(yuklendi.count() > 0 || yuklendi.wait(60000));

@@ -1,10 +1,8 @@
 #include "AramaKutusu.h"
 #include "StokSayfasi.h"
-#include "MethodRegistry.h"
-#include "ServerCall.h"
 #include "ProtocolServer.h"
-#include "WireFixtureMethods.h"
-#include "tests/server/TestTls.h"
+#include "ServerCall.h"
+#include "WireFixtureServer.h"
 #include "identity/MesajGoster.h"
 #include "identity/TSonucBilgisi.h"
 #include "platform/Task.h"
@@ -28,9 +26,7 @@ class TestStokSayfasi : public QObject
 {
     Q_OBJECT
 
-    MethodRegistry m_registry;
-    WireFixtureState m_state;
-    std::unique_ptr<ProtocolServer> m_server;
+    std::unique_ptr<WireFixtureServer> m_fixture;
     DSConnection m_bagc;
     TSonucBilgisi m_sbilgi;
     QStringList m_mesajlar;
@@ -75,20 +71,19 @@ class TestStokSayfasi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        addWireFixtureMethods(m_registry, m_state);
-        const auto asil = m_registry.find(QStringLiteral("TServerMethods1.StokAraKorven"))->handler;
-        const MethodSpec *spec = m_registry.find(QStringLiteral("TServerMethods1.StokAraKorven"));
-        QList<ParamSpec> girdiler = spec->params;
-        girdiler.removeLast(); // the registry appends the result again
-        m_registry.add(QStringLiteral("StokAraKorven"), girdiler, ValueType::ResultSet, [this, asil](ServerCall &c) {
-            const int gecikme = m_gecikmeMs;
-            ++m_gelenAramalar;
-            std::this_thread::sleep_for(std::chrono::milliseconds(gecikme));
-            asil(c);
+        m_fixture = std::make_unique<WireFixtureServer>([this](MethodRegistry &registry, WireFixtureState &) {
+            const MethodSpec *spec = registry.find(QStringLiteral("TServerMethods1.StokAraKorven"));
+            const auto asil = spec->handler;
+            QList<ParamSpec> girdiler = spec->params;
+            girdiler.removeLast(); // the registry appends the result again
+            registry.add(QStringLiteral("StokAraKorven"), girdiler, ValueType::ResultSet, [this, asil](ServerCall &c) {
+                const int gecikme = m_gecikmeMs;
+                ++m_gelenAramalar;
+                std::this_thread::sleep_for(std::chrono::milliseconds(gecikme));
+                asil(c);
+            });
         });
-        m_server = std::make_unique<ProtocolServer>(m_registry);
-        m_server->setTls(TestTls::server());
-        m_bagc.setParam(QStringLiteral("Port"), QString::number(m_server->listen(QStringLiteral("127.0.0.1"), 0)));
+        m_bagc.setParam(QStringLiteral("Port"), QString::number(m_fixture->port()));
         MesajYanitlayiciKur([this](int, const QString &metin, int, int) {
             m_mesajlar.append(metin);
             return mesaj::SonucTamam;
@@ -130,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(sayfa->araedit()->isEnabled(), !kilitli);
         QVERIFY(bitti.wait(20000));
         QVERIFY(sayfa->araedit()->isEnabled());
-        QCOMPARE(m_state.lastSearchText, gonderilen);
+        QCOMPARE(m_fixture->state().lastSearchText, gonderilen);
     }
 
     void satirSayisiBasligaYazilir()
@@ -279,7 +274,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         MesajYanitlayiciKur({});
-        m_server->stop();
+        m_fixture->server().stop();
     }
 };
 

@@ -1,11 +1,10 @@
 #include "AramaKutusu.h"
 #include "FaultProxy.h"
 #include "MesgulGostergesi.h"
-#include "MethodRegistry.h"
 #include "ProtocolServer.h"
+#include "WireFixtureServer.h"
 #include "StokSayfasi.h"
 #include "WireFixtureMethods.h"
-#include "tests/server/TestTls.h"
 #include "identity/MesajGoster.h"
 #include "identity/TSonucBilgisi.h"
 #include "platform/Task.h"
@@ -23,20 +22,14 @@ class TestYuklemeKesintisi : public QObject
 {
     Q_OBJECT
 
-    MethodRegistry m_registry;
-    WireFixtureState m_state;
-    std::unique_ptr<ProtocolServer> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<WireFixtureServer> m_fixture;
     TSonucBilgisi m_sbilgi;
     QStringList m_mesajlar;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        addWireFixtureMethods(m_registry, m_state);
-        m_server = std::make_unique<ProtocolServer>(m_registry);
-        m_server->setTls(TestTls::server());
-        m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+        m_fixture = std::make_unique<WireFixtureServer>();
         MesajYanitlayiciKur([this](int, const QString &metin, int, int) {
             m_mesajlar.append(metin);
             return mesaj::SonucTamam;
@@ -48,7 +41,7 @@ private Q_SLOTS:
         // 300 rows are about 90 kB; the answer stops after 8000 bytes of the connection, past
         // the TLS handshake and the greeting, among the rows.
         const qint64 durak = 8000;
-        FaultProxy proxy(m_port, [durak](int) {
+        FaultProxy proxy(m_fixture->port(), [durak](int) {
             FaultProxy::Script script;
             script.answer = {FaultProxy::Action::Stall, durak, FaultProxy::Origin::ConnectionStart};
             return script;
@@ -111,7 +104,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         MesajYanitlayiciKur({});
-        m_server->stop();
+        m_fixture->server().stop();
     }
 };
 

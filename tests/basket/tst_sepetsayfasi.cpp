@@ -232,13 +232,13 @@ private Q_SLOTS:
         QCOMPARE(m_sayfa->kargocombo()->itemText(1), QStringLiteral("ARAS KARGO"));
     }
 
-    // Tab walks the page as it is laid out: the buttons under the grid, the delivery and
-    // cargo-type choices, the company, the note, "Gönder", "Excel Kaydet".
+    // Tab walks the page as it is laid out: the buttons under the grid ("Hızlı Sipariş" last), the
+    // delivery and cargo-type choices, the company, the note, "Gönder", "Excel Kaydet".
     void sekmeSirasiGorunenSiradadir()
     {
         m_sayfa->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_sayfa.get()));
-        QList<QWidget *> beklenen{m_sayfa->secimleriKaldirTusu()};
+        QList<QWidget *> beklenen{m_sayfa->secimleriKaldirTusu(), m_sayfa->hizliSiparisTusu()};
         for (SecenekGrubu *grup : {m_sayfa->teslimbox(), m_sayfa->boxkargo()}) {
             for (int i = 0; i < grup->sayi(); ++i)
                 beklenen.append(grup->dugme(i));
@@ -259,8 +259,8 @@ private Q_SLOTS:
                 sirali.append(w);
         }
         QCOMPARE(gezilen, sirali);
-        QCOMPARE(gezilen.at(1)->parentWidget(), m_sayfa->teslimbox());
-        QCOMPARE(gezilen.at(2)->parentWidget(), m_sayfa->boxkargo());
+        QCOMPARE(gezilen.at(2)->parentWidget(), m_sayfa->teslimbox());
+        QCOMPARE(gezilen.at(3)->parentWidget(), m_sayfa->boxkargo());
         QCOMPARE(gezilen.last(), m_sayfa->excelTusu());
     }
 

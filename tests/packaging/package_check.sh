@@ -72,6 +72,10 @@ check "both packages installed" test "$(dpkg-query --root="$root" -W -f='${db:St
 for file in usr/bin/parvela usr/sbin/parvela-order-server; do
   check "$file is an executable program" test -x "$root/$file"
 done
+check "the payment tab's browser plugin installed beside the program" \
+  test -s "$root/usr/lib/parvela/libparvela_odeme_tarayicisi.so"
+check "the program starts without the browser engine" \
+  bash -c "! objdump -p '$root/usr/bin/parvela' | grep -q 'NEEDED.*WebEngine'"
 for file in usr/share/applications/$app_id.desktop usr/share/icons/hicolor/scalable/apps/$app_id.svg \
             usr/share/metainfo/$app_id.metainfo.xml etc/parvela/parvela.conf etc/parvela/order-server.conf \
             lib/systemd/system/parvela-order-server.service usr/lib/sysusers.d/parvela-order-server.conf \

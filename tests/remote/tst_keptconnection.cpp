@@ -2,8 +2,8 @@
 #include "DSConnection.h"
 #include "DSException.h"
 #include "MemTable.h"
-#include "MethodRegistry.h"
 #include "ProtocolServer.h"
+#include "WireFixtureServer.h"
 #include "ResultSetReader.h"
 #include "TServerMethods1Client.h"
 #include "WireFixtureMethods.h"
@@ -21,19 +21,11 @@ class TestKeptConnection : public QObject
 {
     Q_OBJECT
 
-    MethodRegistry m_registry;
-    WireFixtureState m_state;
-    std::unique_ptr<ProtocolServer> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<WireFixtureServer> m_fixture;
 
     std::unique_ptr<DSConnection> connection(const QString &secret = {}) const
     {
-        auto c = std::make_unique<DSConnection>();
-        c->setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-        c->setParam(QStringLiteral("Port"), QString::number(m_port));
-        c->setSessionSecret(secret);
-        c->setTimeouts(2000, 5000);
-        return c;
+        return m_fixture->connection(QStringLiteral("127.0.0.1"), secret);
     }
 
     static QString echo(DSConnection &c, const QString &text)
@@ -51,16 +43,13 @@ class TestKeptConnection : public QObject
     // Connections the server still serves, once the ones the client closed have ended there.
     bool serverSessionsSettleAt(int expected) const
     {
-        return QTest::qWaitFor([&] { return m_server->activeSessions() == expected; }, 3000);
+        return QTest::qWaitFor([&] { return m_fixture->server().activeSessions() == expected; }, 3000);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        addWireFixtureMethods(m_registry, m_state);
-        m_server = std::make_unique<ProtocolServer>(m_registry);
-        m_server->setTls(TestTls::server());
-        m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+        m_fixture = std::make_unique<WireFixtureServer>();
     }
 
     void init()
@@ -79,11 +68,11 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             QCOMPARE(echo(*c, QString::number(i)), QString::number(i));
         QCOMPARE(ChannelPool::shared().keptCount(), 1);
-        QCOMPARE(m_server->activeSessions(), 1);
+        QCOMPARE(m_fixture->server().activeSessions(), 1);
         // A clone on another thread's behalf takes the same kept connection.
         auto copy = c->clone();
         QCOMPARE(echo(*copy, QStringLiteral("kopya")), QStringLiteral("kopya"));
-        QCOMPARE(m_server->activeSessions(), 1);
+        QCOMPARE(m_fixture->server().activeSessions(), 1);
     }
 
     void connectionNotKeptAfter_data()
@@ -134,12 +123,12 @@ private Q_SLOTS:
 
     void connectionClosedByTheServerIsNotHandedOut()
     {
-        m_server->setIdleTimeout(100);
+        m_fixture->server().setIdleTimeout(100);
         auto c = connection();
         QCOMPARE(echo(*c, QStringLiteral("bir")), QStringLiteral("bir"));
         QCOMPARE(ChannelPool::shared().keptCount(), 1);
         QVERIFY(serverSessionsSettleAt(0)); // the server ended the idle connection
-        m_server->setIdleTimeout(60000);
+        m_fixture->server().setIdleTimeout(60000);
         QCOMPARE(echo(*c, QStringLiteral("iki")), QStringLiteral("iki"));
     }
 
@@ -166,9 +155,9 @@ private Q_SLOTS:
         echo(*first, QStringLiteral("a"));
         echo(*second, QStringLiteral("b"));
         QCOMPARE(ChannelPool::shared().keptCount(), 2);
-        QCOMPARE(m_server->activeSessions(), 2);
+        QCOMPARE(m_fixture->server().activeSessions(), 2);
         echo(*first, QStringLiteral("a"));
-        QCOMPARE(m_server->activeSessions(), 2);
+        QCOMPARE(m_fixture->server().activeSessions(), 2);
 
         // Other trust settings: the kept TLS connections do not count as trusted by them.
         qputenv("PARVELA_SERVER_CA", QByteArrayLiteral("/nonexistent/ca.pem"));

@@ -2,14 +2,13 @@
 #include "DSConnection.h"
 #include "DSException.h"
 #include "MemTable.h"
-#include "MethodRegistry.h"
 #include "ProtocolServer.h"
+#include "WireFixtureServer.h"
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "TServerMethods1Client.h"
 #include "TableHelpers.h"
 #include "WireFixtureMethods.h"
-#include "tests/server/TestTls.h"
 
 #include <QTest>
 
@@ -18,27 +17,17 @@ class TestRemoteCall : public QObject
 {
     Q_OBJECT
 
-    MethodRegistry m_registry;
-    WireFixtureState m_state;
-    std::unique_ptr<ProtocolServer> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<WireFixtureServer> m_fixture;
 
     std::unique_ptr<DSConnection> connection(const QString &host = QStringLiteral("127.0.0.1")) const
     {
-        auto c = std::make_unique<DSConnection>();
-        c->setParam(QStringLiteral("HostName"), host);
-        c->setParam(QStringLiteral("Port"), QString::number(m_port));
-        c->setTimeouts(2000, 5000);
-        return c;
+        return m_fixture->connection(host);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        addWireFixtureMethods(m_registry, m_state);
-        m_server = std::make_unique<ProtocolServer>(m_registry);
-        m_server->setTls(TestTls::server());
-        m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+        m_fixture = std::make_unique<WireFixtureServer>();
     }
 
     void storedSettingsAndClone()
@@ -92,7 +81,7 @@ private Q_SLOTS:
 
     void secondCallThroughOneProxyPreparesOnce()
     {
-        const int before = m_registry.prepareCount(QStringLiteral("SepetVer"));
+        const int before = m_fixture->registry().prepareCount(QStringLiteral("SepetVer"));
         auto c = connection();
         c->open();
         TServerMethods1Client proxy(*c);
@@ -101,7 +90,7 @@ private Q_SLOTS:
         CopyResultSet(proxy.SepetVer(4), second);
         QCOMPARE(first.rowCount(), 3);
         QCOMPARE(second.rowCount(), 4);
-        QCOMPARE(m_registry.prepareCount(QStringLiteral("SepetVer")) - before, 1);
+        QCOMPARE(m_fixture->registry().prepareCount(QStringLiteral("SepetVer")) - before, 1);
     }
 
     void resultSetCopyKeepsTypesNullsAndOrder()
@@ -123,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(!table.value(1, "KAMPFIYAT").isValid());
         QCOMPARE(table.value(2, "FIYAT").toDouble(), 12.5);
         QCOMPARE(table.columnType(table.columnIndex("GUNCELLEME")), ValueType::Date);
-        QVERIFY(m_state.lastLoginJson.contains("\"FCARINO\":42"));
+        QVERIFY(m_fixture->state().lastLoginJson.contains("\"FCARINO\":42"));
         FloatFormatla(table);
         QCOMPARE(table.displayFormat(table.columnIndex("FIYAT")), QStringLiteral("#,###,##0.00"));
         QVERIFY(table.displayFormat(table.columnIndex("GUNCELLEME")).isEmpty());
@@ -197,12 +186,12 @@ private Q_SLOTS:
     void objectAnswerLargerThanOneFrame()
     {
         const int pictureBytes = 3'500'000; // three screens as hex text: about 21 MB of JSON
-        m_state.screenPictureBytes = pictureBytes;
+        m_fixture->state().screenPictureBytes = pictureBytes;
         auto c = connection();
         c->open();
         TServerMethods1Client proxy(*c);
         const TAcilisEkranlariki *holder = proxy.AcilisEkranlarVer2();
-        m_state.screenPictureBytes = 3;
+        m_fixture->state().screenPictureBytes = 3;
         QVERIFY(holder);
         QCOMPARE(holder->Ekranlar.size(), 3);
         QCOMPARE(holder->Ekranlar.at(2)->Baslik, QStringLiteral("Duyuru 3"));
@@ -262,14 +251,14 @@ private Q_SLOTS:
 
     void belgeIndirWithoutLoginRecordSendsNull()
     {
-        const int before = m_state.nullLoginRecords;
+        const int before = m_fixture->state().nullLoginRecords;
         auto c = connection();
         c->open();
         TServerMethods1Client proxy(*c);
         qint64 size = 0;
         QString adi;
         RemoteStream *stream = proxy.BelgeIndir2(7, size, adi, nullptr);
-        QCOMPARE(m_state.nullLoginRecords - before, 1);
+        QCOMPARE(m_fixture->state().nullLoginRecords - before, 1);
         QCOMPARE(adi, QStringLiteral("belge-7.pdf"));
         const auto body = KopyalaAkis(stream, size, 1024);
         QVERIFY(body);
@@ -310,6 +299,40 @@ private Q_SLOTS:
         QCOMPARE(proxy.EchoString(QStringLiteral("ok")), QStringLiteral("ok"));
     }
 
+    // A result set made while it is sent arrives whole over many batches; one that fails after
+    // rows went out raises the server's error, leaves no partial table, and the connection goes
+    // on serving calls.
+    void streamedResultSetWholeOrError()
+    {
+        auto c = connection();
+        c->open();
+        TServerMethods1Client proxy(*c);
+        const int rows = 5000; // about 1 MB: several batches
+        for (const int broken : {-1, 4000}) {
+            ServerMethodCommand &command = proxy.command(QStringLiteral("SatirAkisi"));
+            command.setParameter(0, Value::int32(rows));
+            command.setParameter(1, Value::int32(broken));
+            MemTable table;
+            try {
+                command.execute();
+                CopyResultSet(command.resultSet(), table);
+                QCOMPARE(broken, -1);
+            } catch (const DSException &e) {
+                QCOMPARE(broken, 4000);
+                QCOMPARE(e.className(), QStringLiteral("EAkisHatasi"));
+                QCOMPARE(e.message(), QStringLiteral("Akış bozuldu"));
+                QCOMPARE(table.rowCount(), 0);
+                QCOMPARE(proxy.EchoString(QStringLiteral("sonra")), QStringLiteral("sonra"));
+                continue;
+            }
+            QCOMPARE(table.rowCount(), rows);
+            for (int i : {0, 1234, rows - 1}) {
+                QCOMPARE(table.value(i, 0).toInt(), i);
+                QCOMPARE(table.value(i, 1).toString(), QString(200, QChar(u'a' + i % 26)));
+            }
+        }
+    }
+
     void callFrameOnOwnCloneClosesEverything()
     {
         auto main = connection();
@@ -326,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(!main->isOpen());
     }
 
-    void cleanupTestCase() { m_server->stop(); }
+    void cleanupTestCase() { m_fixture->server().stop(); }
 };
 
 QTEST_GUILESS_MAIN(TestRemoteCall)

@@ -2,8 +2,8 @@
 #include "DSConnection.h"
 #include "DSException.h"
 #include "DemoCertificates.h"
-#include "MethodRegistry.h"
 #include "ProtocolServer.h"
+#include "WireFixtureServer.h"
 #include "ServerChannel.h"
 #include "SocketChannel.h"
 #include "TServerMethods1Client.h"
@@ -26,19 +26,12 @@ class TestTlsTransport : public QObject
 {
     Q_OBJECT
 
-    MethodRegistry m_registry;
-    WireFixtureState m_state;
-    std::unique_ptr<ProtocolServer> m_server;
-    quint16 m_port = 0;
+    std::unique_ptr<WireFixtureServer> m_fixture;
     QTemporaryDir m_other;
 
     static std::unique_ptr<DSConnection> connectionTo(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
     {
-        auto c = std::make_unique<DSConnection>();
-        c->setParam(QStringLiteral("HostName"), host);
-        c->setParam(QStringLiteral("Port"), QString::number(port));
-        c->setTimeouts(2000, 5000);
-        return c;
+        return WireFixtureServer::connectionTo(port, host);
     }
 
     static QString echo(DSConnection &c)
@@ -63,7 +56,7 @@ class TestTlsTransport : public QObject
     // A server certificate of another authority, or for another name, on its own port.
     std::unique_ptr<ProtocolServer> serverWith(const TlsFiles &files, quint16 &port)
     {
-        auto server = std::make_unique<ProtocolServer>(m_registry);
+        auto server = std::make_unique<ProtocolServer>(m_fixture->registry());
         server->setTls(TlsContext::server(files.serverCertificate, files.serverKey));
         port = server->listen(QStringLiteral("127.0.0.1"), 0);
         return server;
@@ -72,10 +65,7 @@ class TestTlsTransport : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        addWireFixtureMethods(m_registry, m_state);
-        m_server = std::make_unique<ProtocolServer>(m_registry);
-        m_server->setTls(::TestTls::server());
-        m_port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+        m_fixture = std::make_unique<WireFixtureServer>();
     }
 
     void init()
@@ -90,7 +80,7 @@ private Q_SLOTS:
         // Without kept connections every call opens a new one; the later ones resume the first session.
         ChannelPool::shared().setKeepTimeMs(0);
         const auto keepAgain = qScopeGuard([] { ChannelPool::shared().setKeepTimeMs(ChannelPool::defaultKeepTimeMs); });
-        auto c = connectionTo(m_port);
+        auto c = connectionTo(m_fixture->port());
         QCOMPARE(echo(*c), QStringLiteral("merhaba"));
         QVERIFY(c->channel().isEncrypted());
         c->close();
@@ -154,7 +144,7 @@ private Q_SLOTS:
         auto c = connectionTo(port);
         QCOMPARE(echo(*c), QStringLiteral("merhaba"));
         // The pin is the whole trust: a server of the configured authority is refused now.
-        const DSException e = refusal(m_port);
+        const DSException e = refusal(m_fixture->port());
         QCOMPARE(e.className(), QStringLiteral("ETlsError"));
         QVERIFY2(e.message().startsWith(QStringLiteral("Sunucunun kimliği doğrulanamadı")), qPrintable(e.message()));
 
@@ -165,10 +155,10 @@ private Q_SLOTS:
     void plainClientCannotTalkToTheTlsPort()
     {
         qputenv("PARVELA_SERVER_PLAIN", "1");
-        QVERIFY(!refusal(m_port).message().isEmpty());
+        QVERIFY(!refusal(m_fixture->port()).message().isEmpty());
         // Nor can a TLS client talk to a plain server.
         qunsetenv("PARVELA_SERVER_PLAIN");
-        ProtocolServer plain(m_registry);
+        ProtocolServer plain(m_fixture->registry());
         const quint16 plainPort = plain.listen(QStringLiteral("127.0.0.1"), 0);
         const DSException e = refusal(plainPort);
         QCOMPARE(e.className(), QStringLiteral("ETlsError"));
@@ -179,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(echo(*c), QStringLiteral("merhaba"));
         QVERIFY(!c->channel().isEncrypted());
         qunsetenv("PARVELA_SERVER_PLAIN");
-        auto secure = connectionTo(m_port);
+        auto secure = connectionTo(m_fixture->port());
         QCOMPARE(echo(*secure), QStringLiteral("merhaba"));
     }
 
@@ -187,11 +177,11 @@ private Q_SLOTS:
     {
         // The client refuses before it dials; a documentation address would only time out.
         qputenv("PARVELA_SERVER_PLAIN", "1");
-        const DSException e = refusal(m_port, QStringLiteral("192.0.2.10"));
+        const DSException e = refusal(m_fixture->port(), QStringLiteral("192.0.2.10"));
         QCOMPARE(e.className(), QStringLiteral("ETlsError"));
         QVERIFY(e.message().startsWith(QStringLiteral("Şifresiz bağlantı yalnızca")));
         // The server will not listen in the clear on a reachable address.
-        ProtocolServer plain(m_registry);
+        ProtocolServer plain(m_fixture->registry());
         QVERIFY_THROWS_EXCEPTION(DSException, plain.listen(QStringLiteral("0.0.0.0"), 0));
     }
 

@@ -2,6 +2,7 @@
 
 #include "DemoDataGenerator.h"
 #include "PasswordHash.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TestTls.h"
 
@@ -109,4 +110,11 @@ QString ServerFixture::session(const QString &user) const
         m_sessions.insert(user, c->sessionSecret());
     }
     return m_sessions.value(user);
+}
+
+void ServerFixture::undoVersion3(StoreDb &db)
+{
+    db.exec("DROP TRIGGER stok_kod_ekle; DROP TRIGGER stok_kod_sil; DROP TRIGGER stok_kod_degis;"
+            " DROP TRIGGER stok_kelime_degis; DROP VIEW stok_kod_kaynak; DROP TABLE stok_kod; DROP TABLE stok_kelime;"
+            " ALTER TABLE stok DROP COLUMN satista; DELETE FROM schema_version WHERE version > 2;");
 }

@@ -50,6 +50,9 @@ public:
     static const QList<DemoUsers::Credential> &credentials();
     static QString password(const QString &user);
     static QString workstation(const QString &user) { return QStringLiteral("DEMO-") + user; }
+    // Takes a store back to schema version 2 (before items could leave sale, before the code
+    // index), keeping its data, for migration tests.
+    static void undoVersion3(StoreDb &db);
     static TServerMethods1Client::Bilgi copy(const TSonucBilgisi &record)
     {
         return std::make_unique<TSonucBilgisi>(record);

@@ -98,7 +98,8 @@ private Q_SLOTS:
         QCOMPARE(QString::number(q.real(0), 'g', 17), QString::number(expected, 'g', 17));
     }
 
-    void foldingMatchesTheServer_data()
+    // KATLA and KODLA give what SearchText::fold and SearchText::code give.
+    void textFunctionsMatchTheServer_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("turkish") << QStringLiteral("Fren Balatası Ön çğıöşü ÇĞİÖŞÜ i");
@@ -107,15 +108,22 @@ private Q_SLOTS:
         QTest::newRow("other latin") << QStringLiteral("éàâ ñ ø å");
         QTest::newRow("empty") << QString();
         QTest::newRow("only blanks") << QStringLiteral(" \t ");
+        QTest::newRow("code in groups") << QStringLiteral("1K0 698 151 A");
+        QTest::newRow("code with separators") << QStringLiteral("1k0-698.151/a");
+        QTest::newRow("turkish code") << QStringLiteral("çlk-7734");
+        QTest::newRow("only separators") << QStringLiteral(" - ./ -");
+        QTest::newRow("other marks stay") << QStringLiteral("A_B+C,D:E");
+        QTest::newRow("no-break and wide spaces") << QStringLiteral("1K0\u00A0698\u2009151\u3000A\u2028B");
     }
 
-    void foldingMatchesTheServer()
+    void textFunctionsMatchTheServer()
     {
         QFETCH(QString, text);
-        StoreStatement q = db().prepare("SELECT KATLA(?)");
+        StoreStatement q = db().prepare("SELECT KATLA(?1), KODLA(?1)");
         q.bind(1, text);
         QVERIFY(q.step());
         QCOMPARE(q.text(0), SearchText::fold(text));
+        QCOMPARE(q.text(1), SearchText::code(text));
     }
 
     void monthOfADay()
@@ -339,6 +347,10 @@ private Q_SLOTS:
             QCOMPARE(into.db().scalarInt(count), source.db().scalarInt(count));
             QCOMPARE(c.rows, source.db().scalarInt(count));
         }
+        // The code index and the word dictionary are made again from the copied items.
+        for (const char *derived : {"SELECT COUNT(*) FROM stok_kod", "SELECT COUNT(DISTINCT kod || '/' || stokno || '/' || alan) FROM stok_kod",
+                                    "SELECT COUNT(*) FROM stok_kelime"})
+            QCOMPARE(into.db().scalarInt(derived), source.db().scalarInt(derived));
         for (const char *sum : {"SELECT CAST(ROUND(SUM(BAKIYE) * 100) AS BIGINT) FROM cari_bakiye",
                                 "SELECT CAST(ROUND(SUM(KDVDAHIL) * 100) AS BIGINT) FROM fatura_toplami",
                                 "SELECT CAST(ROUND(SUM(NETTUTAR) * 100) AS BIGINT) FROM siparis_satiri",

@@ -293,6 +293,7 @@ private Q_SLOTS:
         m_fixture->db().exec(QStringLiteral("VACUUM INTO '%1'").arg(path).toUtf8().constData());
         {
             SqliteDb old(path);
+            ServerFixture::undoVersion3(old);
             old.exec("DROP INDEX siparis_anahtar; ALTER TABLE siparis DROP COLUMN anahtar;"
                      " DELETE FROM schema_version WHERE version > 1;");
             QCOMPARE(StoreSchema::version(old), 1);

@@ -1,0 +1,82 @@
+#include "DemoServer.h"
+
+#include "DSConnection.h"
+#include "DSException.h"
+#include "DemoDataGenerator.h"
+#include "PasswordHash.h"
+#include "StoreDb.h"
+#include "Store.h"
+#include "TServerMethods1Client.h"
+#include "Transaction.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+DemoServer::DemoServer(const Options &options)
+{
+    OrderServer::Config config;
+    config.databasePath = options.databasePath.isEmpty() ? m_dir.filePath(QStringLiteral("demo.db")) : options.databasePath;
+    config.port = 0;
+    config.web = false;
+    config.tlsFolder = m_dir.filePath(QStringLiteral("tls"));
+    config.connectionsPerAddress = options.connectionsPerAddress;
+    m_server = std::make_unique<OrderServer>(config);
+    if (DemoDataGenerator(m_server->store().db()).isEmpty())
+        m_credentials = generate(m_server->store().db(), options.stockCount, options.customerCount);
+    m_server->start();
+    qputenv("PARVELA_SERVER_CA", QFile::encodeName(m_server->caCertificate()));
+}
+
+DemoServer::~DemoServer() = default;
+
+DemoServer::SignedIn DemoServer::signIn(const QString &user)
+{
+    if (!DemoUsers::find(m_credentials, user)) {
+        // A database kept from an earlier run: the user gets a password and workstation of this run.
+        const QList<DemoUsers::Credential> made = DemoUsers::randomCredentials();
+        const DemoUsers::Credential *found = DemoUsers::find(made, user);
+        if (!found)
+            throw DSException(QStringLiteral("%1 is no demo user").arg(user));
+        const DemoUsers::Credential fresh = *found;
+        StoreDb &db = m_server->store().db();
+        Transaction tx(db);
+        db.prepare("UPDATE kullanici SET sifre = ? WHERE adi = ?").bindAll(PasswordHash::hash(fresh.password), user).run();
+        tx.commit();
+        DemoDataGenerator(db).registerWorkstation(fresh.workstation, user);
+        m_credentials.append(fresh);
+    }
+    return signInAt(port(), *DemoUsers::find(m_credentials, user));
+}
+
+QList<DemoUsers::Credential> DemoServer::generate(StoreDb &db, int stockCount, int customerCount, const char *label)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DemoDataGenerator::Options options;
+    options.stockCount = stockCount;
+    options.customerCount = customerCount;
+    options.credentials = DemoUsers::randomCredentials();
+    const QList<DemoUsers::Credential> credentials = DemoDataGenerator(db).generate(options);
+    std::printf("%sdemo data: %d stock items, %d customers in %.1f s\n", label, stockCount, customerCount,
+                timer.elapsed() / 1000.0);
+    return credentials;
+}
+
+DemoServer::SignedIn DemoServer::signInAt(quint16 port, const DemoUsers::Credential &credential)
+{
+    DSConnection c;
+    c.setParam(QStringLiteral("Port"), QString::number(port));
+    c.open();
+    TServerMethods1Client proxy(c);
+    SignedIn signedIn;
+    int result = -1;
+    int wait = 0;
+    const TSonucBilgisi *answer =
+        proxy.GirisYap(credential.workstation, credential.user, credential.password, signedIn.session, result, wait);
+    if (!answer || result != TServerMethods1Client::GirisTamam)
+        throw DSException(QStringLiteral("%1 cannot sign in (result %2)").arg(credential.user).arg(result));
+    signedIn.record = *answer;
+    return signedIn;
+}
