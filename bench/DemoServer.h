@@ -42,7 +42,8 @@ public:
     // The set-up pieces, for benchmarks that run servers of their own over the store:
     // demo data into an empty store (how long it took printed after `label`), with the users'
     // credentials; and a sign-in at a server on a loopback port.
-    static QList<DemoUsers::Credential> generate(StoreDb &db, int stockCount, int customerCount, const char *label = "");
+    static QList<DemoUsers::Credential> generate(StoreDb &db, int stockCount, int customerCount,
+                                                 const char *label = "");
     static SignedIn signInAt(quint16 port, const DemoUsers::Credential &credential);
 
 private:

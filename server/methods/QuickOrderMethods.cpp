@@ -104,8 +104,9 @@ QList<Candidate> candidates(StoreDb &db, const QString &typed)
     if (code.isEmpty() || typed.size() > maxCodeLength)
         return {};
     // Per item its best field: one whose code is the typed text (r below 10) before the others.
-    StoreStatement q = db.cached("SELECT stokno, r FROM (SELECT stokno, MIN(CASE WHEN katli = ?2 THEN alan ELSE alan + 10 END)"
-                                 " AS r FROM stok_kod WHERE kod = ?1 GROUP BY stokno) b ORDER BY r >= 10, stokno LIMIT ?3");
+    StoreStatement q = db.cached("SELECT stokno, r FROM (SELECT stokno,"
+                                 " MIN(CASE WHEN katli = ?2 THEN alan ELSE alan + 10 END) AS r"
+                                 " FROM stok_kod WHERE kod = ?1 GROUP BY stokno) b ORDER BY r >= 10, stokno LIMIT ?3");
     q.bindAll(code, SearchText::fold(typed), maxCandidates);
     QList<Candidate> found;
     while (q.step())

@@ -41,8 +41,8 @@ QList<QByteArray> tablesOf(StoreDb &from)
 {
     QList<QByteArray> tables;
     StoreStatement q = from.prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
-                                    " AND name NOT LIKE 'stok_ara%' AND name NOT IN ('schema_version', 'stok_kod', 'stok_kelime')"
-                                    " ORDER BY name");
+                                    " AND name NOT LIKE 'stok_ara%'"
+                                    " AND name NOT IN ('schema_version', 'stok_kod', 'stok_kelime') ORDER BY name");
     while (q.step())
         tables.append(q.utf8(0).toByteArray());
     return tables;

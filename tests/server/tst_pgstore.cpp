@@ -348,7 +348,8 @@ private Q_SLOTS:
             QCOMPARE(c.rows, source.db().scalarInt(count));
         }
         // The code index and the word dictionary are made again from the copied items.
-        for (const char *derived : {"SELECT COUNT(*) FROM stok_kod", "SELECT COUNT(DISTINCT kod || '/' || stokno || '/' || alan) FROM stok_kod",
+        for (const char *derived : {"SELECT COUNT(*) FROM stok_kod",
+                                    "SELECT COUNT(DISTINCT kod || '/' || stokno || '/' || alan) FROM stok_kod",
                                     "SELECT COUNT(*) FROM stok_kelime"})
             QCOMPARE(into.db().scalarInt(derived), source.db().scalarInt(derived));
         for (const char *sum : {"SELECT CAST(ROUND(SUM(BAKIYE) * 100) AS BIGINT) FROM cari_bakiye",

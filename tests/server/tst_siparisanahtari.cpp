@@ -31,8 +31,12 @@ Kosul t_kosul = nullptr;
 
 int kosuluUygula(sqlite3 *db, char **, const sqlite3_api_routines *)
 {
-    if (t_kosul)
+    // This runs inside the open, before the store sets its busy time-out: without one, reading
+    // the page count while another connection checkpoints would fail the open.
+    if (t_kosul) {
+        sqlite3_busy_timeout(db, 10000);
         t_kosul(db);
+    }
     return SQLITE_OK;
 }
 
