@@ -4,7 +4,7 @@
 #include "DSException.h"
 #include "DemoDataGenerator.h"
 #include "PasswordHash.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
 #include "Transaction.h"
@@ -23,18 +23,8 @@ DemoServer::DemoServer(const Options &options)
     config.tlsFolder = m_dir.filePath(QStringLiteral("tls"));
     config.connectionsPerAddress = options.connectionsPerAddress;
     m_server = std::make_unique<OrderServer>(config);
-    DemoDataGenerator demo(m_server->store().db());
-    if (demo.isEmpty()) {
-        QElapsedTimer timer;
-        timer.start();
-        DemoDataGenerator::Options generate;
-        generate.stockCount = options.stockCount;
-        generate.customerCount = options.customerCount;
-        generate.credentials = DemoUsers::randomCredentials();
-        m_credentials = demo.generate(generate);
-        std::printf("demo data: %d stock items, %d customers in %.1f s\n", options.stockCount, options.customerCount,
-                    timer.elapsed() / 1000.0);
-    }
+    if (DemoDataGenerator(m_server->store().db()).isEmpty())
+        m_credentials = generate(m_server->store().db(), options.stockCount, options.customerCount);
     m_server->start();
     qputenv("PARVELA_SERVER_CA", QFile::encodeName(m_server->caCertificate()));
 }
@@ -50,25 +40,43 @@ DemoServer::SignedIn DemoServer::signIn(const QString &user)
         if (!found)
             throw DSException(QStringLiteral("%1 is no demo user").arg(user));
         const DemoUsers::Credential fresh = *found;
-        SqliteDb &db = m_server->store().db();
+        StoreDb &db = m_server->store().db();
         Transaction tx(db);
         db.prepare("UPDATE kullanici SET sifre = ? WHERE adi = ?").bindAll(PasswordHash::hash(fresh.password), user).run();
         tx.commit();
         DemoDataGenerator(db).registerWorkstation(fresh.workstation, user);
         m_credentials.append(fresh);
     }
-    const DemoUsers::Credential *credential = DemoUsers::find(m_credentials, user);
+    return signInAt(port(), *DemoUsers::find(m_credentials, user));
+}
+
+QList<DemoUsers::Credential> DemoServer::generate(StoreDb &db, int stockCount, int customerCount, const char *label)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DemoDataGenerator::Options options;
+    options.stockCount = stockCount;
+    options.customerCount = customerCount;
+    options.credentials = DemoUsers::randomCredentials();
+    const QList<DemoUsers::Credential> credentials = DemoDataGenerator(db).generate(options);
+    std::printf("%sdemo data: %d stock items, %d customers in %.1f s\n", label, stockCount, customerCount,
+                timer.elapsed() / 1000.0);
+    return credentials;
+}
+
+DemoServer::SignedIn DemoServer::signInAt(quint16 port, const DemoUsers::Credential &credential)
+{
     DSConnection c;
-    c.setParam(QStringLiteral("Port"), QString::number(port()));
+    c.setParam(QStringLiteral("Port"), QString::number(port));
     c.open();
     TServerMethods1Client proxy(c);
     SignedIn signedIn;
     int result = -1;
     int wait = 0;
     const TSonucBilgisi *answer =
-        proxy.GirisYap(credential->workstation, credential->user, credential->password, signedIn.session, result, wait);
+        proxy.GirisYap(credential.workstation, credential.user, credential.password, signedIn.session, result, wait);
     if (!answer || result != TServerMethods1Client::GirisTamam)
-        throw DSException(QStringLiteral("%1 cannot sign in (result %2)").arg(user).arg(result));
+        throw DSException(QStringLiteral("%1 cannot sign in (result %2)").arg(credential.user).arg(result));
     signedIn.record = *answer;
     return signedIn;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class StoreDb;
+
 // The reference order server in this process on a loopback port, over a demo database: the
 // given file (generated when empty, used as it is otherwise, so a large catalogue is made once) or one generated into a temporary
 // folder. The benchmarks' clients trust its authority through PARVELA_SERVER_CA.
@@ -36,6 +38,13 @@ public:
     // Signs a demo user in (in a database kept from an earlier run, with a new password set for
     // this run); throws DSException when the user cannot.
     SignedIn signIn(const QString &user);
+
+    // The set-up pieces, for benchmarks that run servers of their own over the store:
+    // demo data into an empty store (how long it took printed after `label`), with the users'
+    // credentials; and a sign-in at a server on a loopback port.
+    static QList<DemoUsers::Credential> generate(StoreDb &db, int stockCount, int customerCount,
+                                                 const char *label = "");
+    static SignedIn signInAt(quint16 port, const DemoUsers::Credential &credential);
 
 private:
     QTemporaryDir m_dir;

@@ -13,8 +13,8 @@
 #include "DemoServer.h"
 #include "MemTable.h"
 #include "ResultSetReader.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 #include "DSException.h"
 #include "TServerMethods1Client.h"
@@ -59,12 +59,12 @@ private:
 // Pasted lines: mostly barcodes as printed, some written with a dash (found only after
 // normalising), some cut short (several items start so), some unknown codes, every tenth with a
 // decimal quantity.
-QString yapistirilanMetin(SqliteDb &db, int satir, quint32 tohum)
+QString yapistirilanMetin(StoreDb &db, int satir, quint32 tohum)
 {
     std::mt19937 rastgele(tohum);
     const qint64 stokSayisi = db.scalarInt("SELECT MAX(stokno) FROM stok");
     QStringList satirlar;
-    SqliteStatement q = db.prepare("SELECT barkod, finishkod FROM stok WHERE stokno = ?");
+    StoreStatement q = db.prepare("SELECT barkod, finishkod FROM stok WHERE stokno = ?");
     for (int i = 0; i < satir; ++i) {
         QString kod;
         if (i % 20 == 19) {
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         options.stockCount = std::max(100, parser.value(QStringLiteral("stock-count")).toInt());
         options.customerCount = 8;
         DemoServer demo(options);
-        SqliteDb &db = demo.server().store().db();
+        StoreDb &db = demo.server().store().db();
         const DemoServer::SignedIn bayi = demo.signIn(QStringLiteral("BAYI"));
         const TSonucBilgisi &bilgi = bayi.record;
         DSConnection bagc;

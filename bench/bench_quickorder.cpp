@@ -13,7 +13,7 @@
 #include "DemoServer.h"
 #include "MemTable.h"
 #include "ResultSetReader.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
 
@@ -28,9 +28,9 @@
 namespace {
 
 // The i-th code of the list, from item `stokno`, in one of the ways codes arrive.
-QString codeOf(SqliteDb &db, int i, int stokno)
+QString codeOf(StoreDb &db, int i, int stokno)
 {
-    SqliteStatement q = db.cached("SELECT barkod, oemno, finishkod, ureticikodu FROM stok WHERE stokno = ?");
+    StoreStatement q = db.cached("SELECT barkod, oemno, finishkod, ureticikodu FROM stok WHERE stokno = ?");
     q.bind(1, stokno);
     q.step();
     switch (i % 5) {
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
         options.databasePath = parser.value(QStringLiteral("db"));
         options.stockCount = std::clamp(parser.value(QStringLiteral("stock-count")).toInt(), 1, 500000);
         DemoServer demo(options);
-        SqliteDb &db = demo.server().store().db();
+        StoreDb &db = demo.server().store().db();
         const int items = int(db.scalarInt("SELECT COUNT(*) FROM stok"));
         const DemoServer::SignedIn dealer = demo.signIn(QStringLiteral("BAYI"));
 

@@ -3,12 +3,17 @@
 #include "DemoDataGenerator.h"
 #include "ServerOptions.h"
 #include "SignalWatcher.h"
-#include "SqliteDb.h"
 #include "Store.h"
+#include "StoreCopy.h"
+#include "StoreDb.h"
 #include "identity/WorkstationIdentity.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -17,6 +22,41 @@ void say(const QString &line)
 {
     std::fprintf(stdout, "%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+// The database as the log may show it: a PostgreSQL address without its password.
+QString shownLocation(const QString &location)
+{
+    if (!Store::isPostgresLocation(location))
+        return location;
+    QUrl url(location);
+    url.setPassword({});
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString();
+}
+
+// Where the demo users' credentials are kept: beside a SQLite file, or for PostgreSQL in the
+// folder the default database would be in.
+QString credentialsFile(const QString &location)
+{
+    if (!Store::isPostgresLocation(location))
+        return location + QStringLiteral(".giris.txt");
+    const QString folder = QFileInfo(ServerOptions::defaultDatabasePath()).absolutePath();
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/postgresql.giris.txt");
+}
+
+int copyStore(const ServerOptions &options)
+{
+    Store source(options.server.databasePath);
+    Store target(options.copyInto);
+    say(QStringLiteral("%1 -> %2").arg(options.server.databasePath, shownLocation(options.copyInto)));
+    const auto counts = StoreCopy::copy(source.db(), target.db(), [](const StoreCopy::TableCount &c) {
+        say(QStringLiteral("  %1: %2 satır").arg(c.table).arg(c.rows));
+    });
+    say(QStringLiteral("Kopyalandı: %1 tablo.").arg(counts.size()));
+    return 0;
 }
 } // namespace
 
@@ -35,6 +75,8 @@ int main(int argc, char *argv[])
     }
 
     try {
+        if (!options.copyInto.isEmpty())
+            return copyStore(options);
         OrderServer server(options.server);
         DemoDataGenerator demo(server.store().db());
         if (options.demo && demo.isEmpty()) {
@@ -44,7 +86,7 @@ int main(int argc, char *argv[])
             const auto credentials = demo.generate({options.stockCount, options.customerCount, options.seed});
             say(QStringLiteral("Demo verisi hazır (%1 s).").arg(timer.elapsed() / 1000.0, 0, 'f', 1));
             // Random for every store: told once here and kept beside the database for its owner.
-            const QString file = options.server.databasePath + QStringLiteral(".giris.txt");
+            const QString file = credentialsFile(options.server.databasePath);
             DemoUsers::writeCredentialsFile(file, credentials);
             for (const DemoUsers::Credential &c : credentials)
                 say(QStringLiteral("Demo kullanıcısı %1, şifre %2").arg(c.user, c.password));
@@ -64,7 +106,7 @@ int main(int argc, char *argv[])
         say(QStringLiteral("Sipariş sunucusu %1:%2, veritabanı %3")
                 .arg(options.server.listenAddress)
                 .arg(server.port())
-                .arg(options.server.databasePath));
+                .arg(shownLocation(options.server.databasePath)));
         if (!server.caCertificate().isEmpty())
             say(QStringLiteral("TLS sertifika yetkilisi (istemcilere verilecek): %1").arg(server.caCertificate()));
         if (options.server.web)

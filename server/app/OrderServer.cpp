@@ -10,7 +10,7 @@
 #include "WebSide.h"
 
 OrderServer::OrderServer(const Config &config)
-    : m_config(config), m_store(std::make_unique<Store>(config.databasePath)),
+    : m_config(config), m_store(std::make_unique<Store>(config.databasePath, Store::Options{config.databaseConnections})),
       m_context(std::make_unique<MethodContext>(MethodContext{*m_store, config.settings}))
 {
     registerOrderServerMethods(m_registry, *m_context);

@@ -19,7 +19,10 @@ class OrderServer
 public:
     struct Config
     {
+        // A SQLite file, or a postgresql:// address (see Store).
         QString databasePath;
+        // Most PostgreSQL connections this server holds at once.
+        int databaseConnections = 32;
         QString listenAddress = QStringLiteral("127.0.0.1");
         quint16 port = 9090;
         bool web = true;

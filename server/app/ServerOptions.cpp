@@ -1,6 +1,7 @@
 #include "ServerOptions.h"
 
 #include "DemoUsers.h"
+#include "Store.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -52,7 +53,8 @@ public:
             }
             if (text.isEmpty())
                 continue; // as if the key were left out
-            if (option->valueName() == QLatin1String("path"))
+            // A database may be a PostgreSQL address rather than a file.
+            if (option->valueName() == QLatin1String("path") && !Store::isPostgresLocation(text))
                 text = info.absoluteDir().absoluteFilePath(text);
             m_values.insert(key, text);
         }
@@ -111,8 +113,11 @@ bool parseTls(const OptionSource &source, const QCommandLineOption &cert, const 
         return false;
     }
     server.tlsFolder = source.value(dir);
-    if (server.tlsFolder.isEmpty())
-        server.tlsFolder = QFileInfo(server.databasePath).absoluteDir().filePath(QStringLiteral("tls"));
+    if (server.tlsFolder.isEmpty()) {
+        const QString besideFile = Store::isPostgresLocation(server.databasePath) ? ServerOptions::defaultDatabasePath()
+                                                                                 : server.databasePath;
+        server.tlsFolder = QFileInfo(besideFile).absoluteDir().filePath(QStringLiteral("tls"));
+    }
     server.plain = source.isSet(plain);
     if (server.plain && !server.listenAddress.startsWith(QLatin1String("127."))) {
         error = QStringLiteral("--plain is allowed with a loopback --listen address only");
@@ -141,8 +146,19 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Parvela reference order server with its web side."));
     parser.addHelpOption();
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file."), QStringLiteral("path"),
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("SQLite database file, or a postgresql:// address."),
+                                QStringLiteral("path"),
                                 defaultDatabasePath());
+    const QCommandLineOption dbConnections(QStringLiteral("db-connections"),
+                                           QStringLiteral("Most PostgreSQL connections held at once."),
+                                           QStringLiteral("n"), QStringLiteral("32"));
+    const QCommandLineOption perAddress(QStringLiteral("connections-per-address"),
+                                        QStringLiteral("Connections open at once from one client address."),
+                                        QStringLiteral("n"), QStringLiteral("32"));
+    const QCommandLineOption copyInto(QStringLiteral("copy-into"),
+                                      QStringLiteral("Copy the SQLite database of --db into this empty PostgreSQL "
+                                                     "database (a postgresql:// address), then end."),
+                                      QStringLiteral("address"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Order server port."), QStringLiteral("port"),
                                   QStringLiteral("9090"));
     const QCommandLineOption httpPort(QStringLiteral("http-port"), QStringLiteral("Web side port."),
@@ -186,7 +202,8 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
                                     QStringLiteral("file"));
     // Everything but --help and --config may come from the settings file.
     const QList<QCommandLineOption> settable{db, port, httpPort, noWeb, listen, publicAddress, demo, stockCount, customerCount,
-                                            seed, workstation, workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain};
+                                            seed, workstation, workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain,
+                                            dbConnections, perAddress, copyInto};
     parser.addOptions(settable);
     parser.addOption(config);
     if (!parser.parse(arguments)) {
@@ -239,6 +256,17 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     if (!number(searchLimit, 1, 1000000, v))
         return false;
     out.server.settings.searchLimit = int(v);
+    if (!number(dbConnections, 1, 1000, v))
+        return false;
+    out.server.databaseConnections = int(v);
+    if (!number(perAddress, 1, 100000, v))
+        return false;
+    out.server.connectionsPerAddress = int(v);
+    out.copyInto = source.value(copyInto);
+    if (!out.copyInto.isEmpty() && !Store::isPostgresLocation(out.copyInto)) {
+        error = QStringLiteral("--copy-into takes a postgresql:// address");
+        return false;
+    }
 
     out.server.databasePath = source.value(db);
     out.server.listenAddress = source.value(listen);

@@ -19,6 +19,8 @@ struct ServerOptions
     QString workstationId; // registered for workstationUser; with --demo the local one by default
     QString workstationUser;
     QString configFile; // the settings file that was read; empty when none
+    // --copy-into: the PostgreSQL database the SQLite --db is copied into (then the program ends).
+    QString copyInto;
 
     // Parses the arguments (program name first). On a usage error returns false with `error` set.
     static bool parse(const QStringList &arguments, ServerOptions &out, QString &error);

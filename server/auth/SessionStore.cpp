@@ -5,10 +5,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
-SessionStore::SessionStore() : SessionStore(Lifetime{})
-{
-}
-
 SessionStore::SessionStore(Lifetime lifetime)
     : m_lifetime(lifetime), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
@@ -16,8 +12,14 @@ SessionStore::SessionStore(Lifetime lifetime)
 
 void SessionStore::setClock(Clock clock)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_clockMutex);
     m_clock = std::move(clock);
+}
+
+qint64 SessionStore::now() const
+{
+    std::lock_guard lock(m_clockMutex);
+    return m_clock();
 }
 
 QByteArray SessionStore::key(const QString &secret)
@@ -25,66 +27,12 @@ QByteArray SessionStore::key(const QString &secret)
     return QCryptographicHash::hash(secret.toLatin1(), QCryptographicHash::Sha256);
 }
 
-bool SessionStore::expired(const Entry &e, qint64 now) const
+QString SessionStore::newSecret()
 {
-    return now - e.lastUse > m_lifetime.idleMs || now - e.opened > m_lifetime.maxMs;
+    return PasswordHash::randomHex(32);
 }
 
-void SessionStore::dropExpired(qint64 now)
+bool SessionStore::expired(qint64 opened, qint64 lastUse, qint64 now) const
 {
-    m_sessions.removeIf([&](const auto &it) { return expired(it.value(), now); });
-}
-
-QString SessionStore::open(int userId, const QString &workstation)
-{
-    const QString secret = PasswordHash::randomHex(32);
-    std::lock_guard lock(m_mutex);
-    const qint64 now = m_clock();
-    if (m_sessions.size() >= maxSessions)
-        dropExpired(now);
-    if (m_sessions.size() >= maxSessions) {
-        // Still full: the longest idle session makes room.
-        auto oldest = m_sessions.begin();
-        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        m_sessions.erase(oldest);
-    }
-    m_sessions.insert(key(secret), {{userId, workstation}, now, now});
-    return secret;
-}
-
-std::optional<SessionStore::Session> SessionStore::find(const QString &secret)
-{
-    if (secret.isEmpty())
-        return std::nullopt;
-    std::lock_guard lock(m_mutex);
-    const auto it = m_sessions.find(key(secret));
-    if (it == m_sessions.end())
-        return std::nullopt;
-    const qint64 now = m_clock();
-    if (expired(*it, now)) {
-        m_sessions.erase(it);
-        return std::nullopt;
-    }
-    it->lastUse = now;
-    return it->session;
-}
-
-void SessionStore::close(const QString &secret)
-{
-    std::lock_guard lock(m_mutex);
-    m_sessions.remove(key(secret));
-}
-
-void SessionStore::closeUser(int userId)
-{
-    std::lock_guard lock(m_mutex);
-    m_sessions.removeIf([userId](const auto &it) { return it.value().session.userId == userId; });
-}
-
-int SessionStore::count() const
-{
-    std::lock_guard lock(m_mutex);
-    return int(m_sessions.size());
+    return now - lastUse > m_lifetime.idleMs || now - opened > m_lifetime.maxMs;
 }

@@ -10,55 +10,40 @@ SignInThrottle::SignInThrottle() : m_clock([] { return QDateTime::currentMSecsSi
 
 void SignInThrottle::setClock(Clock clock)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_clockMutex);
     m_clock = std::move(clock);
 }
 
-qint64 SignInThrottle::waitOf(const QHash<QString, Failures> &table, const QString &key, const Rule &rule,
-                              qint64 now) const
+qint64 SignInThrottle::now() const
 {
-    const auto it = table.constFind(key);
-    if (it == table.constEnd() || it->count <= rule.freeFailures)
+    std::lock_guard lock(m_clockMutex);
+    return m_clock();
+}
+
+qint64 SignInThrottle::waitOf(const Failures &failures, const Rule &rule, qint64 now)
+{
+    if (failures.count <= rule.freeFailures)
         return 0;
-    const int doublings = std::min(it->count - rule.freeFailures - 1, 30);
+    const int doublings = std::min(failures.count - rule.freeFailures - 1, 30);
     const qint64 wait = std::min(rule.firstWaitMs << doublings, rule.maxWaitMs);
-    return std::max<qint64>(0, it->last + wait - now);
+    return std::max<qint64>(0, failures.last + wait - now);
 }
 
 qint64 SignInThrottle::waitMs(const QString &workstation, const QString &address)
 {
-    std::lock_guard lock(m_mutex);
-    const qint64 now = m_clock();
-    return std::max(waitOf(m_byWorkstation, workstation, workstationRule, now),
-                    waitOf(m_byAddress, address, addressRule, now));
-}
-
-void SignInThrottle::note(QHash<QString, Failures> &table, const QString &key, qint64 now)
-{
-    if (table.size() >= maxEntries)
-        forgetOld(table, now);
-    Failures &f = table[key];
-    if (f.count > 0 && now - f.last > memoryMs)
-        f.count = 0;
-    ++f.count;
-    f.last = now;
-}
-
-void SignInThrottle::forgetOld(QHash<QString, Failures> &table, qint64 now)
-{
-    table.removeIf([now](const auto &it) { return now - it.value().last > memoryMs; });
+    const qint64 at = now();
+    return std::max(waitOf(failuresOf(Kind::Workstation, workstation), workstationRule, at),
+                    waitOf(failuresOf(Kind::Address, address), addressRule, at));
 }
 
 void SignInThrottle::failed(const QString &workstation, const QString &address)
 {
-    std::lock_guard lock(m_mutex);
-    const qint64 now = m_clock();
-    note(m_byWorkstation, workstation, now);
-    note(m_byAddress, address, now);
+    const qint64 at = now();
+    note(Kind::Workstation, workstation, at);
+    note(Kind::Address, address, at);
 }
 
 void SignInThrottle::succeeded(const QString &workstation)
 {
-    std::lock_guard lock(m_mutex);
-    m_byWorkstation.remove(workstation);
+    forget(Kind::Workstation, workstation);
 }

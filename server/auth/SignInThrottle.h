@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -8,7 +7,9 @@
 
 // Slows down guessing: after failed sign-ins a workstation and an address must wait before the
 // next attempt, the wait doubling with every failure. An address gets a few free failures, as
-// several dealers may share one office address.
+// several dealers may share one office address. The failures are kept in the server's memory
+// (MemorySignInThrottle) or in the store's database (StoredSignInThrottle), shared by every
+// server process on it.
 class SignInThrottle
 {
 public:
@@ -21,6 +22,7 @@ public:
     using Clock = std::function<qint64()>;
 
     SignInThrottle();
+    virtual ~SignInThrottle() = default;
 
     // How long the caller must still wait before trying again; 0 when it may try now.
     qint64 waitMs(const QString &workstation, const QString &address);
@@ -33,22 +35,25 @@ public:
     static constexpr Rule workstationRule{0, 1000, 15 * 60 * 1000};
     static constexpr Rule addressRule{5, 1000, 15 * 60 * 1000};
 
-private:
+protected:
+    enum class Kind { Workstation = 1, Address = 2 };
     struct Failures
     {
         int count = 0;
         qint64 last = 0;
     };
-    qint64 waitOf(const QHash<QString, Failures> &table, const QString &key, const Rule &rule, qint64 now) const;
-    void note(QHash<QString, Failures> &table, const QString &key, qint64 now);
-    void forgetOld(QHash<QString, Failures> &table, qint64 now);
-
     // Failures older than this are forgotten.
     static constexpr qint64 memoryMs = 60 * 60 * 1000;
-    static constexpr int maxEntries = 100000;
 
+    virtual Failures failuresOf(Kind kind, const QString &key) = 0;
+    // One more failure at `now`; a count older than memoryMs starts again.
+    virtual void note(Kind kind, const QString &key, qint64 now) = 0;
+    virtual void forget(Kind kind, const QString &key) = 0;
+
+private:
+    static qint64 waitOf(const Failures &failures, const Rule &rule, qint64 now);
+    qint64 now() const;
+
+    mutable std::mutex m_clockMutex;
     Clock m_clock;
-    std::mutex m_mutex;
-    QHash<QString, Failures> m_byWorkstation;
-    QHash<QString, Failures> m_byAddress;
 };

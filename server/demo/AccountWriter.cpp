@@ -6,7 +6,7 @@
 #include "DemoRandom.h"
 #include "DemoUsers.h"
 #include "SearchText.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 namespace {
 
@@ -68,16 +68,16 @@ QString slug(const QString &text)
 
 void AccountWriter::write(int customers, const QList<DemoUsers::Credential> &credentials, PasswordHash::Cost cost)
 {
-    SqliteStatement rep = m_db.cached("INSERT INTO satici (saticino, adi, mail, telefon) VALUES (?, ?, ?, ?)");
+    StoreStatement rep = m_db.cached("INSERT INTO satici (saticino, adi, mail, telefon) VALUES (?, ?, ?, ?)");
     for (int i = 0; i < int(std::size(reps)); ++i)
         rep.bindAll(i + 1, reps[i].name, reps[i].mail, reps[i].phone).run();
 
     for (int carino = 1; carino <= customers; ++carino)
         writeCustomer(carino);
 
-    SqliteStatement user = m_db.cached(
+    StoreStatement user = m_db.cached(
         "INSERT INTO kullanici (adi, sifre, tip, aktif, carino, saticino, mail) VALUES (?, ?, ?, ?, NULLIF(?, 0), NULLIF(?, 0), ?)");
-    SqliteStatement station = m_db.cached("INSERT INTO istasyon (bilgisayarid, kullanici, kayit) VALUES (?, ?, ?)");
+    StoreStatement station = m_db.cached("INSERT INTO istasyon (bilgisayarid, kullanici, kayit) VALUES (?, ?, ?)");
     for (const DemoUsers::User &u : DemoUsers::all()) {
         const QString name = QString::fromUtf8(u.name);
         const DemoUsers::Credential *credential = DemoUsers::find(credentials, name);

@@ -3,19 +3,19 @@
 #include "DemoUsers.h"
 
 class DemoRandom;
-class SqliteDb;
+class StoreDb;
 
 // Writes the sales representatives, `customers` customer accounts, the demo users (their
 // passwords hashed) and their workstations.
 class AccountWriter
 {
 public:
-    AccountWriter(SqliteDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
+    AccountWriter(StoreDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
     void write(int customers, const QList<DemoUsers::Credential> &credentials, PasswordHash::Cost cost);
 
 private:
     void writeCustomer(int carino);
 
-    SqliteDb &m_db;
+    StoreDb &m_db;
     DemoRandom &m_random;
 };

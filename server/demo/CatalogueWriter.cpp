@@ -3,7 +3,7 @@
 #include "DemoCatalogue.h"
 #include "DemoRandom.h"
 #include "SearchText.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "StoreSchema.h"
 #include "identity/AmountFormat.h"
 
@@ -49,7 +49,7 @@ void CatalogueWriter::write(int count)
 
     // The search index is built once after the load, far faster than row by row.
     m_db.exec("INSERT INTO ayar (anahtar, deger) VALUES ('toplu_yukleme', '1')");
-    SqliteStatement insert = m_db.cached(
+    StoreStatement insert = m_db.cached(
         "INSERT INTO stok (stokno, barkod, finishkod, adi, digeradi, oem1, oem2, oem3, oem4, oemno, ureticikodu,"
         " barkodno, dpkod, pkod, birim, marka, model, anagrup, altgrup, ozelkod, kdv, listefiyat, kampfiyat, yeni,"
         " kampanya, durum, kalan, alinansiparis, verilensiparis, resim, arama)"
@@ -113,8 +113,8 @@ void CatalogueWriter::write(int count)
             .bind(29, search);
         insert.run();
     }
-    m_db.exec("DELETE FROM ayar WHERE anahtar = 'toplu_yukleme';"
-              "INSERT INTO stok_ara (stok_ara) VALUES ('rebuild');");
+    m_db.exec("DELETE FROM ayar WHERE anahtar = 'toplu_yukleme'");
+    m_db.rebuildSearchIndex();
     StoreSchema::fillSearchTables(m_db);
 }
 

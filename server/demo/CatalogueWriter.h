@@ -1,14 +1,14 @@
 #pragma once
 
 class DemoRandom;
-class SqliteDb;
+class StoreDb;
 
 // Writes the demo stock catalogue: `count` items numbered from 1, with codes, OEM numbers,
 // makers, fitting vehicles, list and campaign prices, status and stock on hand.
 class CatalogueWriter
 {
 public:
-    CatalogueWriter(SqliteDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
+    CatalogueWriter(StoreDb &db, DemoRandom &random) : m_db(db), m_random(random) {}
     void write(int count);
     // Takes a share of the items off sale (one in fifty), and one item of the dealer's oldest
     // order of two lines or more, so that reordering it meets an item no longer sold. Runs
@@ -16,6 +16,6 @@ public:
     void withdrawSome();
 
 private:
-    SqliteDb &m_db;
+    StoreDb &m_db;
     DemoRandom &m_random;
 };

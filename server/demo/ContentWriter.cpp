@@ -4,7 +4,7 @@
 #include "Formats.h"
 #include "PdfReport.h"
 #include "ScreenPicture.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ const char *const notices[] = {
     "Kampanyalı ürünlerde <b>%20</b>'ye varan indirim",
 };
 
-QByteArray priceList(SqliteDb &db, const char *title, const char *condition)
+QByteArray priceList(StoreDb &db, const char *title, const char *condition)
 {
     PdfReport report(QString::fromUtf8(title));
     report.setSubtitle(QStringLiteral("Fiyatlara KDV dahil değildir. Geçerlilik: %1").arg(Formats::date(Dates::now())));
     report.setColumns({{QStringLiteral("Kod"), 2}, {QStringLiteral("Açıklama"), 6}, {QStringLiteral("Marka"), 2},
                        {QStringLiteral("Liste Fiyatı"), 2, true}, {QStringLiteral("Kampanya"), 2, true}});
-    SqliteStatement q = db.prepare(QByteArray("SELECT finishkod, adi, marka, listefiyat, kampfiyat FROM stok WHERE ")
+    StoreStatement q = db.prepare(QByteArray("SELECT finishkod, adi, marka, listefiyat, kampfiyat FROM stok WHERE ")
                                    + condition + " ORDER BY anagrup, adi LIMIT 150");
     while (q.step())
         report.addRow({q.text(0), q.text(1), q.text(2), Formats::amount(q.real(3)),
@@ -74,10 +74,10 @@ QByteArray agreement()
     return report.render();
 }
 
-QByteArray codeList(SqliteDb &db)
+QByteArray codeList(StoreDb &db)
 {
     QByteArray csv = "\xEF\xBB\xBFKod;Barkod;Açıklama;Marka;OEM No\r\n";
-    SqliteStatement q = db.prepare("SELECT finishkod, barkod, adi, marka, oemno FROM stok ORDER BY stokno LIMIT 1000");
+    StoreStatement q = db.prepare("SELECT finishkod, barkod, adi, marka, oemno FROM stok ORDER BY stokno LIMIT 1000");
     while (q.step()) {
         QStringList cells;
         for (int i = 0; i < 5; ++i)
@@ -94,21 +94,22 @@ void ContentWriter::writeChoices()
     m_db.exec("INSERT INTO teslim (id, adi, sira) VALUES (1, 'Depodan Teslim Alacağım', 1),"
               " (2, 'Kargo ile Gönderilsin', 2), (3, 'Servis Aracı ile Gönderilsin', 3);"
               "INSERT INTO kargo_turu (id, adi, sira) VALUES (1, 'Kargo', 1), (2, 'Ambar', 2), (3, 'Kurye', 3);");
-    SqliteStatement q = m_db.cached("INSERT INTO kargo_firma (turid, adi, uyari) VALUES (?, ?, ?)");
+    StoreStatement q = m_db.cached("INSERT INTO kargo_firma (turid, adi, uyari) VALUES (?, ?, ?)");
     for (const Company &c : companies)
         q.bindAll(c.type, c.name, c.warning).run();
 }
 
 void ContentWriter::writeNotices()
 {
-    m_db.cached("INSERT OR REPLACE INTO ayar (anahtar, deger) VALUES ('banner', ?)")
+    m_db.cached("INSERT INTO ayar (anahtar, deger) VALUES ('banner', ?)"
+                " ON CONFLICT (anahtar) DO UPDATE SET deger = excluded.deger")
         .bind(1, QStringLiteral("PARVELA OTO YEDEK PARÇA\nAynı gün kargo, 81 ile teslimat\n"
                                 "Kampanyalı ürünlerde %20'ye varan indirim"))
         .run();
-    SqliteStatement text = m_db.cached("INSERT INTO kayan_yazi (sira, metin) VALUES (?, ?)");
+    StoreStatement text = m_db.cached("INSERT INTO kayan_yazi (sira, metin) VALUES (?, ?)");
     for (int i = 0; i < int(std::size(notices)); ++i)
         text.bindAll(i + 1, notices[i]).run();
-    SqliteStatement screen = m_db.cached("INSERT INTO acilis_ekrani (tur, sira, baslik, arama, resim) VALUES (?, ?, ?, ?, ?)");
+    StoreStatement screen = m_db.cached("INSERT INTO acilis_ekrani (tur, sira, baslik, arama, resim) VALUES (?, ?, ?, ?, ?)");
     int order = 0;
     for (const Screen &s : screens) {
         // Adverts are shown at 600 x 400, announcements in rows of 605 x 405.
@@ -133,7 +134,7 @@ void ContentWriter::writeFiles()
         {"Bayi Çalışma Esasları", "bayi-calisma-esaslari.pdf", agreement()},
         {"Stok Kodları Listesi", "stok-kodlari.csv", codeList(m_db)},
     };
-    SqliteStatement q = m_db.cached("INSERT INTO dosya (aciklama, dosyaadi, icerik, tarih) VALUES (?, ?, ?, ?)");
+    StoreStatement q = m_db.cached("INSERT INTO dosya (aciklama, dosyaadi, icerik, tarih) VALUES (?, ?, ?, ?)");
     for (const File &f : files)
         q.bindAll(f.description, f.name).bindBlob(3, f.content).bind(4, Dates::now()).run();
 }

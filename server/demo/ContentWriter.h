@@ -1,14 +1,14 @@
 #pragma once
 
 class DemoRandom;
-class SqliteDb;
+class StoreDb;
 
 // Writes what is not trade: delivery options, cargo types and companies, the scrolling text and
 // banner lines, opening adverts and announcements with their pictures, and published files.
 class ContentWriter
 {
 public:
-    explicit ContentWriter(SqliteDb &db) : m_db(db) {}
+    explicit ContentWriter(StoreDb &db) : m_db(db) {}
     // Choices that orders refer to; written before the history.
     void writeChoices();
     // Notices, screens and files; the files list catalogue items, so after the catalogue.
@@ -16,5 +16,5 @@ public:
     void writeFiles();
 
 private:
-    SqliteDb &m_db;
+    StoreDb &m_db;
 };

@@ -7,7 +7,7 @@
 #include "Dates.h"
 #include "DemoRandom.h"
 #include "HistoryWriter.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Transaction.h"
 
 bool DemoDataGenerator::isEmpty()
@@ -33,7 +33,7 @@ QList<DemoUsers::Credential> DemoDataGenerator::generate(const Options &options)
     content.writeNotices();
     content.writeFiles();
     tx.commit();
-    m_db.exec("PRAGMA optimize");
+    m_db.finishBulkLoad();
     return credentials;
 }
 
@@ -42,11 +42,12 @@ void DemoDataGenerator::registerWorkstation(const QString &workstationId, const 
     if (workstationId.trimmed().isEmpty())
         throw DSException(QStringLiteral("İş istasyonu kimliği boş olamaz"));
     Transaction tx(m_db);
-    SqliteStatement user = m_db.prepare("SELECT sirano FROM kullanici WHERE adi = ?");
+    StoreStatement user = m_db.prepare("SELECT sirano FROM kullanici WHERE adi = ?");
     user.bind(1, userName);
     if (!user.step())
         throw DSException(QStringLiteral("Kullanıcı bulunamadı: %1").arg(userName));
-    m_db.prepare("INSERT OR REPLACE INTO istasyon (bilgisayarid, kullanici, kayit) VALUES (?, ?, ?)")
+    m_db.prepare("INSERT INTO istasyon (bilgisayarid, kullanici, kayit) VALUES (?, ?, ?)"
+                 " ON CONFLICT (bilgisayarid) DO UPDATE SET kullanici = excluded.kullanici, kayit = excluded.kayit")
         .bindAll(workstationId, user.int32(0), Dates::now())
         .run();
     user.reset();

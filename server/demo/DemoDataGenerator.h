@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class SqliteDb;
+class StoreDb;
 
 // Fills an empty order store with a demo distributor: a Turkish auto-parts catalogue, customers,
 // users of every type with fresh random credentials, a year of orders, invoices and collections,
@@ -22,7 +22,7 @@ public:
         PasswordHash::Cost hashCost = PasswordHash::Cost::interactive();
     };
 
-    explicit DemoDataGenerator(SqliteDb &db) : m_db(db) {}
+    explicit DemoDataGenerator(StoreDb &db) : m_db(db) {}
 
     // True when the store has no catalogue and no users yet.
     bool isEmpty();
@@ -34,5 +34,5 @@ public:
     void registerWorkstation(const QString &workstationId, const QString &userName);
 
 private:
-    SqliteDb &m_db;
+    StoreDb &m_db;
 };

@@ -2,7 +2,7 @@
 
 #include "Dates.h"
 #include "DemoRandom.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "identity/AmountFormat.h"
 
 #include <QList>
@@ -35,7 +35,7 @@ QString timeText(double day)
 
 HistoryWriter::Item HistoryWriter::randomItem(const Customer &customer)
 {
-    SqliteStatement q = m_db.cached("SELECT barkod, adi, listefiyat, kampanya, kampfiyat, kdv FROM stok WHERE stokno = ?");
+    StoreStatement q = m_db.cached("SELECT barkod, adi, listefiyat, kampanya, kampfiyat, kdv FROM stok WHERE stokno = ?");
     const int stokno = m_random.between(1, m_stockCount);
     q.bind(1, stokno);
     q.step();
@@ -46,7 +46,7 @@ HistoryWriter::Item HistoryWriter::randomItem(const Customer &customer)
 void HistoryWriter::write()
 {
     QList<Customer> customers;
-    SqliteStatement q = m_db.prepare("SELECT c.carino, c.indirim, c.vade, COALESCE(s.adi, ''), c.yetkili FROM cari c"
+    StoreStatement q = m_db.prepare("SELECT c.carino, c.indirim, c.vade, COALESCE(s.adi, ''), c.yetkili FROM cari c"
                                      " LEFT JOIN satici s ON s.saticino = c.saticino ORDER BY c.carino");
     while (q.step())
         customers.append({q.int32(0), q.real(1), q.int32(2), q.text(3), q.text(4)});
@@ -62,7 +62,7 @@ void HistoryWriter::writeCustomer(const Customer &customer, double today)
 {
     // The dealer's orders are given by the dealer; the others' by their representatives.
     const int giver = customer.carino == 1 ? 1 : m_random.between(2, 3);
-    SqliteStatement who = m_db.cached("SELECT adi FROM kullanici WHERE sirano = ?");
+    StoreStatement who = m_db.cached("SELECT adi FROM kullanici WHERE sirano = ?");
     who.bind(1, giver);
     who.step();
     const QString giverName = who.text(0);
@@ -196,7 +196,7 @@ void HistoryWriter::writeCollection(const Customer &customer, double day, double
 
 void HistoryWriter::writeBaskets(double today)
 {
-    SqliteStatement customer = m_db.cached("SELECT indirim FROM cari WHERE carino = ?");
+    StoreStatement customer = m_db.cached("SELECT indirim FROM cari WHERE carino = ?");
     for (int carino = 1; carino <= 8; ++carino) {
         customer.bind(1, carino);
         if (!customer.step())

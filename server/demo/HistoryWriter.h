@@ -3,7 +3,7 @@
 #include <QString>
 
 class DemoRandom;
-class SqliteDb;
+class StoreDb;
 
 // Writes a year of trade for every customer: orders in every state with delivered and open
 // quantities, the invoices of what was delivered, returns, collections (some through the
@@ -11,7 +11,7 @@ class SqliteDb;
 class HistoryWriter
 {
 public:
-    HistoryWriter(SqliteDb &db, DemoRandom &random, int stockCount)
+    HistoryWriter(StoreDb &db, DemoRandom &random, int stockCount)
         : m_db(db), m_random(random), m_stockCount(stockCount)
     {
     }
@@ -44,7 +44,7 @@ private:
     void writeCollection(const Customer &customer, double day, double amount, bool refund);
     void writeBaskets(double today);
 
-    SqliteDb &m_db;
+    StoreDb &m_db;
     DemoRandom &m_random;
     int m_stockCount;
     int m_invoiceNumber = 0;

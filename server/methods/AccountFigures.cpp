@@ -1,25 +1,25 @@
 #include "AccountFigures.h"
 
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "identity/AmountFormat.h"
 
 #include <cmath>
 
-double AccountFigures::balance(SqliteDb &db, int carino)
+double AccountFigures::balance(StoreDb &db, int carino)
 {
-    SqliteStatement q = db.cached("SELECT BAKIYE FROM cari_bakiye WHERE CARINO = ?");
+    StoreStatement q = db.cached("SELECT BAKIYE FROM cari_bakiye WHERE CARINO = ?");
     q.bind(1, carino);
     return q.step() ? q.real(0) : 0.0;
 }
 
-AccountFigures::Overdue AccountFigures::overdue(SqliteDb &db, int carino, double asOf)
+AccountFigures::Overdue AccountFigures::overdue(StoreDb &db, int carino, double asOf)
 {
-    SqliteStatement credits = db.cached("SELECT COALESCE(SUM(ALACAK), 0) FROM cari_ekstre WHERE CARINO = ?");
+    StoreStatement credits = db.cached("SELECT COALESCE(SUM(ALACAK), 0) FROM cari_ekstre WHERE CARINO = ?");
     credits.bind(1, carino);
     double left = credits.step() ? credits.real(0) : 0.0;
 
     Overdue result;
-    SqliteStatement debits =
+    StoreStatement debits =
         db.cached("SELECT BORC, VADE FROM cari_ekstre WHERE CARINO = ? AND BORC > 0 ORDER BY VADE, TARIH");
     debits.bind(1, carino);
     while (debits.step()) {

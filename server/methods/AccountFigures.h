@@ -1,11 +1,11 @@
 #pragma once
 
-class SqliteDb;
+class StoreDb;
 
 // Money figures of one customer account, from its statement.
 namespace AccountFigures {
 // Debit minus credit.
-double balance(SqliteDb &db, int carino);
+double balance(StoreDb &db, int carino);
 
 struct Overdue
 {
@@ -13,5 +13,5 @@ struct Overdue
     int days = 0; // age of the oldest uncovered due date
 };
 // Credits pay the debits in due-date order; what is left of debits due before `asOf` is overdue.
-Overdue overdue(SqliteDb &db, int carino, double asOf);
+Overdue overdue(StoreDb &db, int carino, double asOf);
 } // namespace AccountFigures

@@ -8,7 +8,7 @@
 #include "MethodContext.h"
 #include "MethodRegistry.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "Transaction.h"
 #include "TransferRecords.h"
@@ -36,7 +36,7 @@ QList<ParamSpec> mailParams(bool withSubject)
 }
 
 // Keeps a request or mail in the outbox with every field the client sent, in order.
-void storeMail(SqliteDb &db, const ServerCall &call, const QString &kind, bool withSubject)
+void storeMail(StoreDb &db, const ServerCall &call, const QString &kind, bool withSubject)
 {
     QJsonObject fields;
     for (int i = 0; i < int(std::size(mailFields)); ++i)
@@ -58,13 +58,13 @@ void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
         c.setResultObject<TMobilCariBilgisi>(nullptr);
         return;
     }
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     // A customer number when given, else the session user's own customer.
     const int carino = c.int32(0) > 0 ? c.int32(0) : caller.customer;
     if (carino > 0)
         caller.requireCustomer(db, carino);
-    SqliteStatement q = db.cached(
+    StoreStatement q = db.cached(
         "SELECT c.carino, c.cariadi, c.carikod, c.il, c.ilce, c.ulke, c.adres1, c.adres2, c.tel1, c.tel2, c.fax1,"
         " c.fax2, c.gsm, c.email, c.vergidairesi, c.vergino, c.yetkili, c.anagrup, c.altgrup, c.ozelkod,"
         " COALESCE(s.adi, ''), COALESCE(s.mail, ''), COALESCE(s.telefon, ''), COALESCE(u.adi, ''),"
@@ -114,7 +114,7 @@ void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
 
 void cariDurumVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const int carino = c.int32(0);
     Caller::of(db, c).requireCustomer(db, carino);
     // Plain decimal text: the payment page takes it as the amount to pay.
@@ -123,7 +123,7 @@ void cariDurumVer(MethodContext &ctx, ServerCall &c)
 
 void cariVadeGunGecmismiBul(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const int carino = c.int32(0);
     Caller::of(db, c).requireCustomer(db, carino);
     const auto overdue = AccountFigures::overdue(db, carino, Dates::now());

@@ -9,7 +9,7 @@
 #include "OrderLineColumns.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "Transaction.h"
 
@@ -28,14 +28,14 @@ struct OpenLine
 };
 
 // The order line the arguments name (positions 0 to 3), of the customer the caller works for.
-OpenLine findLine(SqliteDb &db, const ServerCall &c)
+OpenLine findLine(StoreDb &db, const ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
     const int stokno = c.int32(1);
     const int basketLine = c.int32(2);
     const int line = c.int32(3);
     const int carino = Caller::of(db, c).customerOf(db, record);
-    SqliteStatement q = db.cached("SELECT l.sirano, l.stokno, l.miktar, l.teslimedilen, l.bakiye, l.sepetsirano"
+    StoreStatement q = db.cached("SELECT l.sirano, l.stokno, l.miktar, l.teslimedilen, l.bakiye, l.sepetsirano"
                                   " FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
                                   " WHERE l.sirano = ? AND o.carino = ?");
     q.bindAll(line, carino);
@@ -48,7 +48,7 @@ OpenLine findLine(SqliteDb &db, const ServerCall &c)
 
 // Sets the line's open quantity (raising the ordered quantity when more is left open than was
 // ordered and not yet delivered) and moves the stock's customer-ordered figure along.
-void setOpenQuantity(SqliteDb &db, const OpenLine &line, double open)
+void setOpenQuantity(StoreDb &db, const OpenLine &line, double open)
 {
     db.cached("UPDATE siparis_satir SET bakiye = ?1, miktar = MAX(miktar, teslimedilen + ?1) WHERE sirano = ?2")
         .bind(1, open)
@@ -61,9 +61,9 @@ void setOpenQuantity(SqliteDb &db, const OpenLine &line, double open)
 }
 
 // Runs a balance change in one transaction; the method answers 1.
-void change(MethodContext &ctx, ServerCall &c, const std::function<void(SqliteDb &, const OpenLine &)> &apply)
+void change(MethodContext &ctx, ServerCall &c, const std::function<void(StoreDb &, const OpenLine &)> &apply)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     Transaction tx(db); // the line is read and changed under one write lock
     const OpenLine line = findLine(db, c);
     apply(db, line);
@@ -85,7 +85,7 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("BakiyelerVer"), {inParam("carino", VT::Int32)}, VT::ResultSet, [&ctx](ServerCall &c) {
         Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
         const ResultColumns &columns = OrderLineColumns::balance();
-        SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
+        StoreStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                    + " FROM siparis_satiri WHERE CARINO = ? AND KALAN > 0"
                                                      " ORDER BY IDNO DESC, STOKHAR_NO");
         q.bind(1, c.int32(0));
@@ -93,12 +93,12 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
     });
     // Deletes what is left open of the line.
     registry.add(QStringLiteral("BakiyeDuzenle"), balanceParams(), VT::Int32, [&ctx](ServerCall &c) {
-        change(ctx, c, [](SqliteDb &db, const OpenLine &line) { setOpenQuantity(db, line, 0); });
+        change(ctx, c, [](StoreDb &db, const OpenLine &line) { setOpenQuantity(db, line, 0); });
     });
     registry.add(QStringLiteral("BakiyeDegistir"), balanceParams(), VT::Int32, [&ctx](ServerCall &c) {
         const double open = Checks::amount(c.real(5), QStringLiteral("Bakiye"));
         Checks::amount(c.real(4), QStringLiteral("Adet"));
-        change(ctx, c, [open](SqliteDb &db, const OpenLine &line) { setOpenQuantity(db, line, open); });
+        change(ctx, c, [open](StoreDb &db, const OpenLine &line) { setOpenQuantity(db, line, open); });
     });
     QList<ParamSpec> priceParams = balanceParams();
     priceParams << inParam("fiyat", VT::Double) << inParam("ind", VT::Double);
@@ -110,7 +110,7 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &ctx)
         const Caller caller = Caller::of(ctx.store.db(), c);
         if (!caller.maySetPrices())
             caller.refuse(QStringLiteral("fiyat değiştirme"));
-        change(ctx, c, [price, discount](SqliteDb &db, const OpenLine &line) {
+        change(ctx, c, [price, discount](StoreDb &db, const OpenLine &line) {
             db.cached("UPDATE siparis_satir SET birimfiyat = ?, indirim1 = ? WHERE sirano = ?")
                 .bindAll(price, discount, line.id)
                 .run();

@@ -1,9 +1,9 @@
 #include "BasketLine.h"
 
 #include "Dates.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
-void BasketLine::insert(SqliteDb &db) const
+void BasketLine::insert(StoreDb &db) const
 {
     db.cached("INSERT INTO sepet (carino, stokno, barkod, stokadi, miktar, kdv, birimfiyat, indirim1, verenidno,"
               " kampanya, sec, tarih, saat)"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class SqliteDb;
+class StoreDb;
 
 // One new line of a customer's basket, ticked, dated now. Empty texts take the catalogue's
 // barcode and name; the VAT rate is always the catalogue's. The caller has checked the
@@ -19,5 +19,5 @@ struct BasketLine
     int giver = 0; // the session's user
     int kampanya = 0;
 
-    void insert(SqliteDb &db) const;
+    void insert(StoreDb &db) const;
 };

@@ -8,7 +8,7 @@
 #include "MethodRegistry.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "StockPricing.h"
 #include "Store.h"
 #include "Transaction.h"
@@ -46,7 +46,7 @@ struct LineInput
     double fiyat;
     double indirim;
 
-    static LineInput read(SqliteDb &db, const ServerCall &c)
+    static LineInput read(StoreDb &db, const ServerCall &c)
     {
         Checks::login(c, 0);
         LineInput in{Caller::of(db, c), c.int32(1), c.int32(2), c.text(3), c.text(4),
@@ -62,7 +62,7 @@ struct LineInput
 void sepetVer(MethodContext &ctx, ServerCall &c)
 {
     Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
-    SqliteStatement q = ctx.store.db().prepare("SELECT " + basketColumns().selectList()
+    StoreStatement q = ctx.store.db().prepare("SELECT " + basketColumns().selectList()
                                                + " FROM sepet_satiri WHERE CARINO = ? ORDER BY SIRANO");
     q.bind(1, c.int32(0));
     c.setResultSet(basketColumns().read(q));
@@ -70,12 +70,12 @@ void sepetVer(MethodContext &ctx, ServerCall &c)
 
 void sepetEkle(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const LineInput in = LineInput::read(db, c);
     Checks::stock(db, in.stokno);
     const auto [price, discount] = in.caller.maySetPrices() ? std::pair(in.fiyat, in.indirim)
                                                             : StockPricing::listPrice(db, in.stokno, in.carino);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(in.carino));
     BasketLine{in.carino, in.stokno, in.barkod, in.stokadi, in.miktar, price, discount, in.caller.userId, c.int32(10)}
         .insert(db);
     tx.commit();
@@ -84,14 +84,14 @@ void sepetEkle(MethodContext &ctx, ServerCall &c)
 
 void sepetGuncelle(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const LineInput in = LineInput::read(db, c);
     const int line = c.int32(10);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(in.carino));
     // Without the right to set prices the line keeps the price and discount it has.
     db.cached("UPDATE sepet SET barkod = CASE WHEN ?1 = '' THEN barkod ELSE ?1 END,"
               " stokadi = CASE WHEN ?2 = '' THEN stokadi ELSE ?2 END, miktar = ?3,"
-              " birimfiyat = CASE WHEN ?4 THEN ?5 ELSE birimfiyat END, indirim1 = CASE WHEN ?4 THEN ?6 ELSE indirim1 END"
+              " birimfiyat = CASE WHEN ?4 <> 0 THEN ?5 ELSE birimfiyat END, indirim1 = CASE WHEN ?4 <> 0 THEN ?6 ELSE indirim1 END"
               " WHERE sirano = ?7 AND carino = ?8 AND (?9 = 0 OR stokno = ?9)")
         .bindAll(in.barkod, in.stokadi, in.miktar, in.caller.maySetPrices() ? 1 : 0, in.fiyat, in.indirim, line,
                  in.carino, in.stokno)
@@ -105,9 +105,9 @@ void sepetGuncelle(MethodContext &ctx, ServerCall &c)
 void sepetHepsiniSil(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const int carino = Caller::of(db, c).customerOf(db, record);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     db.cached("DELETE FROM sepet WHERE carino = ?").bind(1, carino).run();
     tx.commit();
     c.setResult(Value::int32(1));
@@ -116,9 +116,9 @@ void sepetHepsiniSil(MethodContext &ctx, ServerCall &c)
 void sepetSatirSil(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const int carino = Caller::of(db, c).customerOf(db, record);
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     db.cached("DELETE FROM sepet WHERE sirano = ? AND carino = ?").bindAll(c.int32(1), carino).run();
     const int deleted = db.changes();
     tx.commit();
@@ -127,10 +127,10 @@ void sepetSatirSil(MethodContext &ctx, ServerCall &c)
 
 void sepetSecimGuncelle(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     if (!Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0)))
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::rows());
     db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(c.int32(1), c.int32(0)).run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));

@@ -4,14 +4,14 @@
 #include "DSException.h"
 #include "MethodRegistry.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <QDebug>
 
-Caller Caller::of(SqliteDb &db, const ServerCall &call)
+Caller Caller::of(StoreDb &db, const ServerCall &call)
 {
     const int userId = call.caller().userId;
-    SqliteStatement q = db.cached("SELECT u.sirano, u.adi, u.tip, COALESCE(u.carino, 0), COALESCE(u.saticino, 0)"
+    StoreStatement q = db.cached("SELECT u.sirano, u.adi, u.tip, COALESCE(u.carino, 0), COALESCE(u.saticino, 0)"
                                   " FROM kullanici u WHERE u.sirano = ? AND u.aktif = 1");
     q.bind(1, userId);
     Caller caller;
@@ -33,14 +33,14 @@ const char *Caller::visibleCustomers()
     return "(?1 = 2 OR (?1 = 1 AND c.saticino = ?2) OR (?1 NOT IN (1, 2) AND c.carino = ?3))";
 }
 
-void Caller::bindVisibility(SqliteStatement &statement) const
+void Caller::bindVisibility(StoreStatement &statement) const
 {
     statement.bind(1, type).bind(2, salesRep).bind(3, customer);
 }
 
-Caller::Access Caller::access(SqliteDb &db, int carino) const
+Caller::Access Caller::access(StoreDb &db, int carino) const
 {
-    SqliteStatement q = db.cached("SELECT COALESCE(saticino, 0) FROM cari WHERE carino = ?");
+    StoreStatement q = db.cached("SELECT COALESCE(saticino, 0) FROM cari WHERE carino = ?");
     q.bind(1, carino);
     const bool exists = q.step();
     const int rep = exists ? q.int32(0) : 0;
@@ -48,7 +48,7 @@ Caller::Access Caller::access(SqliteDb &db, int carino) const
     return {exists, type == 2 || (type == 1 ? exists && rep == salesRep && salesRep != 0 : carino == customer)};
 }
 
-void Caller::requireCustomer(SqliteDb &db, int carino) const
+void Caller::requireCustomer(StoreDb &db, int carino) const
 {
     const Access a = access(db, carino);
     if (!a.allowed)
@@ -57,27 +57,27 @@ void Caller::requireCustomer(SqliteDb &db, int carino) const
         Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
 }
 
-bool Caller::mayActFor(SqliteDb &db, int carino) const
+bool Caller::mayActFor(StoreDb &db, int carino) const
 {
     const Access a = access(db, carino);
     return a.exists && a.allowed;
 }
 
-int Caller::customerOf(SqliteDb &db, const TSonucBilgisi &record) const
+int Caller::customerOf(StoreDb &db, const TSonucBilgisi &record) const
 {
     // A dealer's record that names another customer is refused, not quietly corrected.
     requireCustomer(db, record.CARINO);
     return record.CARINO;
 }
 
-int Caller::customerOrNone(SqliteDb &db, const TSonucBilgisi &record) const
+int Caller::customerOrNone(StoreDb &db, const TSonucBilgisi &record) const
 {
     return (type == 1 || type == 2) && record.CARINO == 0 ? 0 : customerOf(db, record);
 }
 
-bool Caller::requireOwner(SqliteDb &db, const char *ownerSql, int id) const
+bool Caller::requireOwner(StoreDb &db, const char *ownerSql, int id) const
 {
-    SqliteStatement q = db.cached(ownerSql);
+    StoreStatement q = db.cached(ownerSql);
     q.bind(1, id);
     if (!q.step())
         return false;

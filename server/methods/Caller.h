@@ -4,8 +4,8 @@
 #include <QString>
 
 class ServerCall;
-class SqliteDb;
-class SqliteStatement;
+class StoreDb;
+class StoreStatement;
 class TSonucBilgisi;
 
 // The signed-in user of a call, as the store knows it. Who calls comes from the session; the
@@ -20,29 +20,29 @@ struct Caller
     QString method; // named in refusals
 
     // The session's user; refuses a call without one or of an inactive account.
-    static Caller of(SqliteDb &db, const ServerCall &call);
+    static Caller of(StoreDb &db, const ServerCall &call);
 
     // Sales managers set prices and discounts; everyone else gets the price list's.
     bool maySetPrices() const { return type == 2; }
 
     // SQL condition on the customers this caller may act for, for a `cari c`; binds ?1 to ?3.
     static const char *visibleCustomers();
-    void bindVisibility(SqliteStatement &statement) const;
+    void bindVisibility(StoreStatement &statement) const;
 
     // Refuses (logged) a customer this caller may not act for, or one that does not exist.
-    void requireCustomer(SqliteDb &db, int carino) const;
+    void requireCustomer(StoreDb &db, int carino) const;
     // Whether the customer exists and this caller may act for it; refuses nothing, for a method
     // that answers "not found" alike for what is missing and what belongs to someone else.
-    bool mayActFor(SqliteDb &db, int carino) const;
+    bool mayActFor(StoreDb &db, int carino) const;
     // The customer a call works for: the record's CARINO (a dealer's own, the customer a
     // representative chose), checked.
-    int customerOf(SqliteDb &db, const TSonucBilgisi &record) const;
+    int customerOf(StoreDb &db, const TSonucBilgisi &record) const;
     // The same, but 0 for a representative who has not chosen a customer yet (list prices,
     // nothing to count).
-    int customerOrNone(SqliteDb &db, const TSonucBilgisi &record) const;
+    int customerOrNone(StoreDb &db, const TSonucBilgisi &record) const;
     // The customer a record belongs to (`ownerSql` selects it for ?1 = id), checked. False when
     // there is no such record, so a method can answer its own "nothing".
-    bool requireOwner(SqliteDb &db, const char *ownerSql, int id) const;
+    bool requireOwner(StoreDb &db, const char *ownerSql, int id) const;
 
     [[noreturn]] void refuse(const QString &what) const;
     // Logs a refused request without answering it as one (the method answers "not found").
@@ -54,5 +54,5 @@ private:
         bool exists;
         bool allowed;
     };
-    Access access(SqliteDb &db, int carino) const;
+    Access access(StoreDb &db, int carino) const;
 };

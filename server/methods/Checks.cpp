@@ -3,7 +3,7 @@
 #include "DSException.h"
 #include "SearchText.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <cmath>
 
@@ -20,17 +20,17 @@ TSonucBilgisi Checks::login(const ServerCall &call, int position)
     return *record;
 }
 
-void Checks::customer(SqliteDb &db, int carino)
+void Checks::customer(StoreDb &db, int carino)
 {
-    SqliteStatement q = db.cached("SELECT 1 FROM cari WHERE carino = ?");
+    StoreStatement q = db.cached("SELECT 1 FROM cari WHERE carino = ?");
     q.bind(1, carino);
     if (!q.step())
         fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(carino));
 }
 
-void Checks::stock(SqliteDb &db, int stokno)
+void Checks::stock(StoreDb &db, int stokno)
 {
-    SqliteStatement q = db.cached("SELECT 1 FROM stok WHERE stokno = ?");
+    StoreStatement q = db.cached("SELECT 1 FROM stok WHERE stokno = ?");
     q.bind(1, stokno);
     if (!q.step())
         fail(QStringLiteral("Stok bulunamadı (stok no %1)").arg(stokno));

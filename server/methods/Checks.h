@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class ServerCall;
-class SqliteDb;
+class StoreDb;
 
 // Argument checks of the order server. Each failure raises an error that the client shows
 // with its text ("EVeriHatasi"); nothing has been written at that point.
@@ -16,8 +16,8 @@ namespace Checks {
 // The login record at `position`; a missing one is an error.
 TSonucBilgisi login(const ServerCall &call, int position);
 
-void customer(SqliteDb &db, int carino);
-void stock(SqliteDb &db, int stokno);
+void customer(StoreDb &db, int carino);
+void stock(StoreDb &db, int stokno);
 
 // Finite, greater than zero and at most maxQuantity (quantities).
 double quantity(double value, const QString &what);

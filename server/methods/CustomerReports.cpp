@@ -4,7 +4,7 @@
 #include "Checks.h"
 #include "Formats.h"
 #include "PdfReport.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "identity/AmountFormat.h"
 
 #include <cmath>
@@ -13,14 +13,14 @@ namespace {
 
 using Column = PdfReport::Column;
 
-QString userName(SqliteDb &db, int userId)
+QString userName(StoreDb &db, int userId)
 {
-    SqliteStatement q = db.cached("SELECT adi FROM kullanici WHERE sirano = ?");
+    StoreStatement q = db.cached("SELECT adi FROM kullanici WHERE sirano = ?");
     q.bind(1, userId);
     return q.step() ? q.text(0) : QString();
 }
 
-QString preparedBy(SqliteDb &db, int userId)
+QString preparedBy(StoreDb &db, int userId)
 {
     const QString name = userName(db, userId);
     return name.isEmpty() ? QString() : QStringLiteral("Hazırlayan: %1").arg(name);
@@ -28,9 +28,9 @@ QString preparedBy(SqliteDb &db, int userId)
 
 // Customer summary on one day: account data, statement of the last 90 days with its running
 // balance, totals up to that day and what is overdue.
-QByteArray summary(SqliteDb &db, const CustomerReports::Request &r)
+QByteArray summary(StoreDb &db, const CustomerReports::Request &r)
 {
-    SqliteStatement c = db.prepare("SELECT c.carikod, c.cariadi, c.yetkili, c.adres1 || ' ' || c.adres2, c.ilce || '/' || c.il,"
+    StoreStatement c = db.prepare("SELECT c.carikod, c.cariadi, c.yetkili, c.adres1 || ' ' || c.adres2, c.ilce || '/' || c.il,"
                                    " c.vergidairesi || ' / ' || c.vergino, c.tel1, c.vade, c.indirim, COALESCE(s.adi, '')"
                                    " FROM cari c LEFT JOIN satici s ON s.saticino = c.saticino WHERE c.carino = ?");
     c.bind(1, r.carino);
@@ -52,7 +52,7 @@ QByteArray summary(SqliteDb &db, const CustomerReports::Request &r)
                        {QStringLiteral("Borç"), 2, true}, {QStringLiteral("Alacak"), 2, true},
                        {QStringLiteral("Bakiye"), 2, true}});
     const double dayEnd = std::floor(r.from) + 1;
-    SqliteStatement e = db.prepare("SELECT TARIH, TURADI, EVRAK, BORC, ALACAK FROM cari_ekstre"
+    StoreStatement e = db.prepare("SELECT TARIH, TURADI, EVRAK, BORC, ALACAK FROM cari_ekstre"
                                    " WHERE CARINO = ? AND TARIH < ? ORDER BY TARIH, SIRA, IDNO");
     e.bind(1, r.carino).bind(2, dayEnd);
     double debit = 0, credit = 0, running = 0;
@@ -69,7 +69,7 @@ QByteArray summary(SqliteDb &db, const CustomerReports::Request &r)
     report.addTotal(QStringLiteral("Bakiye:"), Formats::amount(running));
     const auto overdue = AccountFigures::overdue(db, r.carino, dayEnd);
     report.addTotal(QStringLiteral("Vadesi Geçmiş:"), Formats::amount(overdue.amount));
-    SqliteStatement open = db.prepare("SELECT COUNT(*), COALESCE(SUM(l.bakiye), 0) FROM siparis_satir l"
+    StoreStatement open = db.prepare("SELECT COUNT(*), COALESCE(SUM(l.bakiye), 0) FROM siparis_satir l"
                                       " JOIN siparis o ON o.idno = l.idno WHERE o.carino = ? AND l.bakiye > 0");
     open.bind(1, r.carino);
     open.step();
@@ -80,7 +80,7 @@ QByteArray summary(SqliteDb &db, const CustomerReports::Request &r)
 }
 
 // Receivables of every customer (of one representative, unless "."), with what is overdue.
-QByteArray receivables(SqliteDb &db, const CustomerReports::Request &r)
+QByteArray receivables(StoreDb &db, const CustomerReports::Request &r)
 {
     const QString rep = r.salesRep.trimmed();
     const bool everyone = rep.isEmpty() || rep == QLatin1String(".");
@@ -91,9 +91,9 @@ QByteArray receivables(SqliteDb &db, const CustomerReports::Request &r)
     report.setColumns({{QStringLiteral("Cari Kodu"), 2}, {QStringLiteral("Cari Adı"), 5}, {QStringLiteral("Satıcı"), 3},
                        {QStringLiteral("Bakiye"), 2, true}, {QStringLiteral("Vadesi Geçmiş"), 2, true},
                        {QStringLiteral("Gün"), 1, true}});
-    SqliteStatement q = db.prepare("SELECT c.carino, c.carikod, c.cariadi, COALESCE(s.adi, ''), b.BAKIYE FROM cari c"
+    StoreStatement q = db.prepare("SELECT c.carino, c.carikod, c.cariadi, COALESCE(s.adi, ''), b.BAKIYE FROM cari c"
                                    " JOIN cari_bakiye b ON b.CARINO = c.carino LEFT JOIN satici s ON s.saticino = c.saticino"
-                                   " WHERE b.BAKIYE > 0.005 AND (?1 OR s.adi = ?2) ORDER BY b.BAKIYE DESC");
+                                   " WHERE b.BAKIYE > 0.005 AND (?1 <> 0 OR s.adi = ?2) ORDER BY b.BAKIYE DESC");
     q.bind(1, everyone ? 1 : 0).bind(2, rep);
     const double dayEnd = std::floor(r.from) + 1;
     double total = 0, overdueTotal = 0;
@@ -109,12 +109,18 @@ QByteArray receivables(SqliteDb &db, const CustomerReports::Request &r)
     return report.render();
 }
 
+// "2024-03" as the report shows a month: "03.2024".
+QString monthText(const QString &yearMonth)
+{
+    return yearMonth.mid(5) + QLatin1Char('.') + yearMonth.left(4);
+}
+
 // Sales, returns and collections of one customer by month and representative between two days.
-QByteArray salesTable(SqliteDb &db, const CustomerReports::Request &r)
+QByteArray salesTable(StoreDb &db, const CustomerReports::Request &r)
 {
     if (r.from > r.to)
         Checks::fail(QStringLiteral("Başlangıç tarihi bitiş tarihinden sonra olamaz"));
-    SqliteStatement c = db.prepare("SELECT carikod, cariadi FROM cari WHERE carino = ?");
+    StoreStatement c = db.prepare("SELECT carikod, cariadi FROM cari WHERE carino = ?");
     c.bind(1, r.carino);
     if (!c.step())
         Checks::fail(QStringLiteral("Cari bulunamadı (cari no %1)").arg(r.carino));
@@ -124,17 +130,17 @@ QByteArray salesTable(SqliteDb &db, const CustomerReports::Request &r)
     report.setColumns({{QStringLiteral("Ay"), 2}, {QStringLiteral("Satıcı"), 3}, {QStringLiteral("Fatura"), 1, true},
                        {QStringLiteral("Satış"), 2, true}, {QStringLiteral("İade"), 2, true},
                        {QStringLiteral("Tahsilat"), 2, true}, {QStringLiteral("Net"), 2, true}});
-    SqliteStatement q = db.prepare(
+    StoreStatement q = db.prepare(
         "WITH h AS ("
-        " SELECT date(f.tarih + 2415018.5) AS gun, f.saticiadi AS satici, 1 AS fatura,"
-        "  CASE WHEN f.iade THEN 0 ELSE t.KDVDAHIL END AS satis, CASE WHEN f.iade THEN t.KDVDAHIL ELSE 0 END AS iade,"
+        " SELECT AY(f.tarih) AS ay, f.saticiadi AS satici, 1 AS fatura,"
+        "  CASE WHEN f.iade <> 0 THEN 0 ELSE t.KDVDAHIL END AS satis, CASE WHEN f.iade <> 0 THEN t.KDVDAHIL ELSE 0 END AS iade,"
         "  0 AS tahsilat FROM fatura f JOIN fatura_toplami t ON t.IDNO = f.idno"
         "  WHERE f.carino = ?1 AND f.tarih >= ?2 AND f.tarih < ?3"
         " UNION ALL"
-        " SELECT date(h.tarih + 2415018.5), '', 0, 0, 0, CASE WHEN h.turadi = 'Tediye' THEN -h.tutar ELSE h.tutar END"
+        " SELECT AY(h.tarih), '', 0, 0, 0, CASE WHEN h.turadi = 'Tediye' THEN -h.tutar ELSE h.tutar END"
         "  FROM tahsilat h WHERE h.carino = ?1 AND h.tarih >= ?2 AND h.tarih < ?3)"
-        " SELECT strftime('%m.%Y', gun), satici, SUM(fatura), YUVARLA(SUM(satis)), YUVARLA(SUM(iade)), YUVARLA(SUM(tahsilat))"
-        " FROM h GROUP BY strftime('%Y-%m', gun), satici ORDER BY strftime('%Y-%m', gun), satici");
+        " SELECT ay, satici, SUM(fatura), YUVARLA(SUM(satis)), YUVARLA(SUM(iade)), YUVARLA(SUM(tahsilat))"
+        " FROM h GROUP BY ay, satici ORDER BY ay, satici");
     q.bind(1, r.carino).bind(2, std::floor(r.from)).bind(3, std::floor(r.to) + 1);
     double sales = 0, returns = 0, collected = 0;
     while (q.step()) {
@@ -142,7 +148,7 @@ QByteArray salesTable(SqliteDb &db, const CustomerReports::Request &r)
         sales = Yuvarla(sales + q.real(3));
         returns = Yuvarla(returns + q.real(4));
         collected = Yuvarla(collected + q.real(5));
-        report.addRow({q.text(0), q.text(1).isEmpty() ? QStringLiteral("-") : q.text(1), QString::number(q.int32(2)),
+        report.addRow({monthText(q.text(0)), q.text(1).isEmpty() ? QStringLiteral("-") : q.text(1), QString::number(q.int32(2)),
                        Formats::amount(q.real(3)), Formats::amount(q.real(4)), Formats::amount(q.real(5)),
                        Formats::amount(net)});
     }
@@ -155,7 +161,7 @@ QByteArray salesTable(SqliteDb &db, const CustomerReports::Request &r)
 
 } // namespace
 
-QByteArray CustomerReports::render(SqliteDb &db, const Request &request)
+QByteArray CustomerReports::render(StoreDb &db, const Request &request)
 {
     switch (request.report) {
     case 6:

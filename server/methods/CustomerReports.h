@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class SqliteDb;
+class StoreDb;
 
 // The customer reports a sales representative prints, made as PDF at request time.
 namespace CustomerReports {
@@ -17,5 +17,5 @@ struct Request
     double to = 0;
 };
 
-QByteArray render(SqliteDb &db, const Request &request);
+QByteArray render(StoreDb &db, const Request &request);
 } // namespace CustomerReports

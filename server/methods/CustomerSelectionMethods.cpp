@@ -9,7 +9,7 @@
 #include "ResultColumns.h"
 #include "SearchText.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TransferRecords.h"
 
@@ -62,9 +62,9 @@ const ResultColumns &customerColumns()
 }
 
 // The caller's customers that pass `condition` (binds from ?4 on), by name.
-SqliteStatement customerList(SqliteDb &db, const Caller &caller, const QByteArray &condition)
+StoreStatement customerList(StoreDb &db, const Caller &caller, const QByteArray &condition)
 {
-    SqliteStatement q = db.prepare("SELECT " + customerColumns().selectList()
+    StoreStatement q = db.prepare("SELECT " + customerColumns().selectList()
                                    + " FROM cari c JOIN cari_bakiye b ON b.CARINO = c.carino"
                                      " LEFT JOIN satici s ON s.saticino = c.saticino WHERE "
                                    + Caller::visibleCustomers() + " AND " + condition + " ORDER BY c.cariadi, c.carino");
@@ -74,14 +74,14 @@ SqliteStatement customerList(SqliteDb &db, const Caller &caller, const QByteArra
 
 void cariAra(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const QStringList words = Checks::searchWords(c.text(1), ctx.settings.searchWords);
-    QByteArray condition = "1";
+    QByteArray condition = "1 = 1";
     for (int i = 0; i < words.size(); ++i)
         condition += " AND instr(KATLA(c.carikod || ' ' || c.cariadi || ' ' || c.il || ' ' || c.ilce || ' ' || c.yetkili), ?"
                      + QByteArray::number(i + 4) + ") > 0";
-    SqliteStatement q = customerList(db, caller, condition);
+    StoreStatement q = customerList(db, caller, condition);
     for (int i = 0; i < words.size(); ++i)
         q.bind(i + 4, words.at(i));
     c.setResultSet(customerColumns().read(q));
@@ -92,11 +92,11 @@ void cariSepetVer(MethodContext &ctx, ServerCall &c)
     const int state = c.int32(1);
     if (state < 1 || state > 7)
         Checks::fail(QStringLiteral("Geçersiz sipariş durumu kodu: %1").arg(state));
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     // 1: something in the basket; 2 to 7: an order received, approved, seen, partly prepared,
     // prepared or shipped (order states 1 to 6).
-    SqliteStatement q = customerList(
+    StoreStatement q = customerList(
         db, caller,
         "CASE WHEN ?4 = 1 THEN EXISTS (SELECT 1 FROM sepet x WHERE x.carino = c.carino)"
         " ELSE EXISTS (SELECT 1 FROM siparis o WHERE o.carino = c.carino AND o.durum = ?4 - 1) END");
@@ -106,9 +106,9 @@ void cariSepetVer(MethodContext &ctx, ServerCall &c)
 
 void sepetSayisi(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
-    SqliteStatement q = db.prepare(QByteArray("SELECT COUNT(*) FROM cari c WHERE ") + Caller::visibleCustomers()
+    StoreStatement q = db.prepare(QByteArray("SELECT COUNT(*) FROM cari c WHERE ") + Caller::visibleCustomers()
                                    + " AND EXISTS (SELECT 1 FROM sepet x WHERE x.carino = c.carino)");
     caller.bindVisibility(q);
     q.step();
@@ -117,9 +117,9 @@ void sepetSayisi(MethodContext &ctx, ServerCall &c)
 
 void tusSonuclariVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
-    SqliteStatement q = db.prepare(QByteArray("SELECT o.durum, COUNT(*) FROM siparis o JOIN cari c ON c.carino = o.carino WHERE ")
+    StoreStatement q = db.prepare(QByteArray("SELECT o.durum, COUNT(*) FROM siparis o JOIN cari c ON c.carino = o.carino WHERE ")
                                    + Caller::visibleCustomers() + " GROUP BY o.durum");
     caller.bindVisibility(q);
     TTusSonuclari counts;

@@ -8,7 +8,7 @@
 #include "MethodRegistry.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 
 namespace {
@@ -29,7 +29,7 @@ void belgeIndir2(MethodContext &ctx, ServerCall &c)
 {
     // The login record may be missing: documents are public to every signed-in workstation.
     c.object<TSonucBilgisi>(3);
-    SqliteStatement q = ctx.store.db().prepare("SELECT dosyaadi, icerik FROM dosya WHERE sirano = ?");
+    StoreStatement q = ctx.store.db().prepare("SELECT dosyaadi, icerik FROM dosya WHERE sirano = ?");
     q.bind(1, c.int32(0));
     if (!q.step())
         Checks::fail(QStringLiteral("Belge bulunamadı (%1)").arg(c.int32(0)));
@@ -41,7 +41,7 @@ void belgeIndir2(MethodContext &ctx, ServerCall &c)
 
 void raporGetir(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     CustomerReports::Request r;
     r.report = c.int32(0); // the section (position 1) always repeats the report number
@@ -54,7 +54,7 @@ void raporGetir(MethodContext &ctx, ServerCall &c)
         caller.requireCustomer(db, r.carino);
     } else if (caller.type == 1) {
         // Customer 0 lists every customer's receivables: a representative sees his own.
-        SqliteStatement rep = db.cached("SELECT adi FROM satici WHERE saticino = ?");
+        StoreStatement rep = db.cached("SELECT adi FROM satici WHERE saticino = ?");
         rep.bind(1, caller.salesRep);
         r.salesRep = rep.step() ? rep.text(0) : QString();
         if (r.salesRep.isEmpty())
@@ -72,7 +72,7 @@ void raporGetir(MethodContext &ctx, ServerCall &c)
 void addDocumentMethods(MethodRegistry &registry, MethodContext &ctx)
 {
     registry.add(QStringLiteral("DosyaListesi"), {}, VT::ResultSet, [&ctx](ServerCall &c) {
-        SqliteStatement q = ctx.store.db().prepare("SELECT " + fileColumns().selectList() + " FROM dosya ORDER BY sirano");
+        StoreStatement q = ctx.store.db().prepare("SELECT " + fileColumns().selectList() + " FROM dosya ORDER BY sirano");
         c.setResultSet(fileColumns().read(q));
     });
     registry.add(QStringLiteral("BelgeIndir2"),

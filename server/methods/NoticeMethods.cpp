@@ -8,7 +8,7 @@
 #include "MethodRegistry.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TransferRecords.h"
 
@@ -23,13 +23,13 @@ const ResultColumns &badgeColumns()
         {"YENISTOK", I, "(SELECT COUNT(*) FROM stok WHERE yeni = 1)"},
         {"KAMPANYALI", I, "(SELECT COUNT(*) FROM stok WHERE kampanya > 0)"},
         {"DUYURU", I, "(SELECT COUNT(*) FROM acilis_ekrani WHERE tur = 2)"},
-        {"BAKIYE", D, "(SELECT CAST(COUNT(*) AS REAL) FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
+        {"BAKIYE", D, "(SELECT CAST(COUNT(*) AS DOUBLE PRECISION) FROM siparis_satir l JOIN siparis o ON o.idno = l.idno"
                       " WHERE o.carino = ?1 AND l.bakiye > 0)"},
     };
     return columns;
 }
 
-std::shared_ptr<TAcilisEkran> screenFrom(const SqliteStatement &q)
+std::shared_ptr<TAcilisEkran> screenFrom(const StoreStatement &q)
 {
     auto screen = std::make_shared<TAcilisEkran>();
     screen->SiraNo = q.int32(0);
@@ -41,9 +41,9 @@ std::shared_ptr<TAcilisEkran> screenFrom(const SqliteStatement &q)
 
 constexpr const char *screenColumns = "SELECT sirano, baslik, arama, resim FROM acilis_ekrani WHERE tur = ? ORDER BY sira, sirano";
 
-QString bannerLines(SqliteDb &db)
+QString bannerLines(StoreDb &db)
 {
-    SqliteStatement q = db.cached("SELECT deger FROM ayar WHERE anahtar = 'banner'");
+    StoreStatement q = db.cached("SELECT deger FROM ayar WHERE anahtar = 'banner'");
     return q.step() ? q.text(0) : QString();
 }
 
@@ -52,7 +52,7 @@ QString bannerLines(SqliteDb &db)
 void addNoticeMethods(MethodRegistry &registry, MethodContext &ctx)
 {
     registry.add(QStringLiteral("KayanYaziGetir"), {}, VT::Text, [&ctx](ServerCall &c) {
-        SqliteStatement q = ctx.store.db().cached("SELECT metin FROM kayan_yazi ORDER BY sira, sirano");
+        StoreStatement q = ctx.store.db().cached("SELECT metin FROM kayan_yazi ORDER BY sira, sirano");
         QStringList items;
         while (q.step())
             items.append(q.text(0));
@@ -68,10 +68,10 @@ void addNoticeMethods(MethodRegistry &registry, MethodContext &ctx)
     });
     registry.add(QStringLiteral("BalonGetir"), {inParam("bil", VT::Object)}, VT::ResultSet, [&ctx](ServerCall &c) {
         const TSonucBilgisi record = Checks::login(c, 0);
-        SqliteDb &db = ctx.store.db();
+        StoreDb &db = ctx.store.db();
         const Caller caller = Caller::of(db, c);
         const int carino = caller.customerOrNone(db, record);
-        SqliteStatement q = db.prepare("SELECT " + badgeColumns().selectList());
+        StoreStatement q = db.prepare("SELECT " + badgeColumns().selectList());
         q.bind(1, carino);
         c.setResultSet(badgeColumns().read(q));
     });
@@ -80,7 +80,7 @@ void addNoticeMethods(MethodRegistry &registry, MethodContext &ctx)
     });
     // `sira` counts from 0; past the end there is no advert.
     registry.add(QStringLiteral("AcilisREklamVer"), {inParam("sira", VT::Int32)}, VT::Object, [&ctx](ServerCall &c) {
-        SqliteStatement q = ctx.store.db().prepare(QByteArray(screenColumns) + " LIMIT 1 OFFSET ?2");
+        StoreStatement q = ctx.store.db().prepare(QByteArray(screenColumns) + " LIMIT 1 OFFSET ?2");
         q.bind(1, 1).bind(2, c.int32(0));
         if (c.int32(0) < 0 || !q.step()) {
             c.setResultObject<TAcilisEkran>(nullptr);
@@ -89,7 +89,7 @@ void addNoticeMethods(MethodRegistry &registry, MethodContext &ctx)
         c.setResultObject(screenFrom(q).get());
     });
     registry.add(QStringLiteral("AcilisEkranlarVer2"), {}, VT::Object, [&ctx](ServerCall &c) {
-        SqliteStatement q = ctx.store.db().prepare(screenColumns);
+        StoreStatement q = ctx.store.db().prepare(screenColumns);
         q.bind(1, 2);
         TAcilisEkranlariki holder;
         while (q.step())

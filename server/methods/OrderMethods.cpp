@@ -10,7 +10,7 @@
 #include "ResultColumns.h"
 #include "ServerCall.h"
 #include "SiparisAnahtari.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "Transaction.h"
 #include "TransferRecords.h"
@@ -58,19 +58,19 @@ const ResultColumns &previousOrderColumns()
     return columns;
 }
 
-void requireRow(SqliteDb &db, const char *sql, int id, const QString &message)
+void requireRow(StoreDb &db, const char *sql, int id, const QString &message)
 {
-    SqliteStatement q = db.cached(sql);
+    StoreStatement q = db.cached(sql);
     q.bind(1, id);
     if (!q.step())
         Checks::fail(message);
 }
 
-void checkDelivery(SqliteDb &db, int teslim, int kargo, int company)
+void checkDelivery(StoreDb &db, int teslim, int kargo, int company)
 {
     requireRow(db, "SELECT 1 FROM teslim WHERE id = ?", teslim, QStringLiteral("Teslim şekli bulunamadı (%1)").arg(teslim));
     requireRow(db, "SELECT 1 FROM kargo_turu WHERE id = ?", kargo, QStringLiteral("Kargo türü bulunamadı (%1)").arg(kargo));
-    SqliteStatement firm = db.cached("SELECT turid FROM kargo_firma WHERE sirano = ?");
+    StoreStatement firm = db.cached("SELECT turid FROM kargo_firma WHERE sirano = ?");
     firm.bind(1, company);
     if (!firm.step())
         Checks::fail(QStringLiteral("Kargo firması bulunamadı (%1)").arg(company));
@@ -78,9 +78,9 @@ void checkDelivery(SqliteDb &db, int teslim, int kargo, int company)
         Checks::fail(QStringLiteral("Kargo firması seçilen kargo türüne ait değil"));
 }
 
-int tickedLines(SqliteDb &db, int carino)
+int tickedLines(StoreDb &db, int carino)
 {
-    SqliteStatement q = db.cached("SELECT COUNT(*) FROM sepet WHERE carino = ? AND sec = 1");
+    StoreStatement q = db.cached("SELECT COUNT(*) FROM sepet WHERE carino = ? AND sec = 1");
     q.bind(1, carino);
     q.step();
     return q.int32(0);
@@ -88,11 +88,28 @@ int tickedLines(SqliteDb &db, int carino)
 
 // Whether this customer already holds an order made with `key`: a repeat of a submission whose
 // answer the client never got.
-bool orderWithKeyExists(SqliteDb &db, int carino, const QString &key)
+bool orderWithKeyExists(StoreDb &db, int carino, const QString &key)
 {
-    SqliteStatement q = db.cached("SELECT 1 FROM siparis WHERE carino = ? AND anahtar = ?");
+    StoreStatement q = db.cached("SELECT 1 FROM siparis WHERE carino = ? AND anahtar = ?");
     q.bindAll(carino, key);
     return q.step();
+}
+
+// The stock's ordered-by-customers figure grows by the ticked lines, item by item in stock
+// number order: concurrent orders of different customers then take the rows' locks in the same
+// order.
+void addOrderedQuantities(StoreDb &db, int carino)
+{
+    QList<std::pair<qint64, double>> items;
+    StoreStatement q = db.cached("SELECT stokno, SUM(miktar) FROM sepet WHERE carino = ? AND sec = 1"
+                                 " GROUP BY stokno ORDER BY stokno");
+    q.bind(1, carino);
+    while (q.step())
+        items.append({q.int64(0), q.real(1)});
+    q.reset();
+    StoreStatement add = db.cached("UPDATE stok SET verilensiparis = verilensiparis + ?1 WHERE stokno = ?2");
+    for (const auto &[stokno, quantity] : items)
+        add.bind(1, quantity).bind(2, stokno).run();
 }
 
 // The ticked basket lines become one order; the lines leave the basket in the same transaction.
@@ -107,7 +124,7 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
     const QString note = c.text(4);
     const int company = c.int32(6);
     const QString key = c.text(7);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     caller.requireCustomer(db, carino);
     if (!SiparisAnahtari::gecerli(key))
@@ -117,7 +134,9 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
     const int verenid = caller.userId;
     const QString giver = caller.name;
 
-    Transaction tx(db);
+    // The customer's writers wait for each other; orders of other customers go on beside it (the
+    // stock rows they share are changed in one order, so they never wait for each other in a ring).
+    Transaction tx(db, WriteScope::customer(carino));
     if (orderWithKeyExists(db, carino, key)) {
         c.setResult(Value::boolean(true));
         return;
@@ -142,11 +161,7 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
               " WHERE b.carino = ?4 AND b.sec = 1 ORDER BY b.sirano")
         .bindAll(order, now, time, carino)
         .run();
-    db.cached("UPDATE stok SET verilensiparis = verilensiparis"
-              " + (SELECT SUM(b.miktar) FROM sepet b WHERE b.carino = ?1 AND b.sec = 1 AND b.stokno = stok.stokno)"
-              " WHERE stokno IN (SELECT stokno FROM sepet WHERE carino = ?1 AND sec = 1)")
-        .bind(1, carino)
-        .run();
+    addOrderedQuantities(db, carino);
     db.cached("DELETE FROM sepet WHERE carino = ? AND sec = 1").bind(1, carino).run();
     tx.commit();
     c.setResult(Value::boolean(true));
@@ -155,7 +170,7 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
 void oncekiSiparisler2(MethodContext &ctx, ServerCall &c)
 {
     Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
-    SqliteStatement q = ctx.store.db().prepare(
+    StoreStatement q = ctx.store.db().prepare(
         "SELECT " + previousOrderColumns().selectList()
         + " FROM siparis o JOIN cari c ON c.carino = o.carino JOIN teslim d ON d.id = o.teslimid"
           " JOIN kargo_turu k ON k.id = o.kargoid JOIN kargo_firma f ON f.sirano = o.kargofirmaid"
@@ -170,7 +185,7 @@ void siparisAyrintisi(MethodContext &ctx, ServerCall &c)
 {
     Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     const ResultColumns &columns = OrderLineColumns::detail();
-    SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
+    StoreStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                + " FROM siparis_satiri WHERE CARINO = ? AND IDNO = ? ORDER BY STOKHAR_NO");
     q.bindAll(c.int32(0), c.int32(1));
     c.setResultSet(columns.read(q));
@@ -184,7 +199,7 @@ void siparisAytintisiDip(MethodContext &ctx, ServerCall &c)
         caller.requireCustomer(ctx.store.db(), c.int32(0));
     else
         caller.requireOwner(ctx.store.db(), "SELECT carino FROM siparis WHERE idno = ?", c.int32(1));
-    SqliteStatement q = ctx.store.db().prepare(
+    StoreStatement q = ctx.store.db().prepare(
         QByteArray("SELECT o.mesaj, ") + OrderLineColumns::stateText
         + ", o.veren, f.adi, o.bizimmesaj, d.adi, k.adi, o.saticinotu FROM siparis o"
           " JOIN teslim d ON d.id = o.teslimid JOIN kargo_turu k ON k.id = o.kargoid"
@@ -210,7 +225,7 @@ void tumSiparislerVer(MethodContext &ctx, ServerCall &c)
 {
     Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
     const ResultColumns &columns = OrderLineColumns::balance();
-    SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
+    StoreStatement q = ctx.store.db().prepare("SELECT " + columns.selectList()
                                                + " FROM siparis_satiri WHERE CARINO = ?1 AND (?2 = 0 OR STOKNO = ?2)"
                                                  " ORDER BY IDNO DESC, STOKHAR_NO");
     q.bindAll(c.int32(0), c.int32(1));
@@ -219,7 +234,7 @@ void tumSiparislerVer(MethodContext &ctx, ServerCall &c)
 
 void listChoices(MethodContext &ctx, ServerCall &c, const char *table)
 {
-    SqliteStatement q = ctx.store.db().prepare("SELECT " + choiceColumns().selectList() + " FROM " + table
+    StoreStatement q = ctx.store.db().prepare("SELECT " + choiceColumns().selectList() + " FROM " + table
                                                + " ORDER BY sira, id");
     c.setResultSet(choiceColumns().read(q));
 }
@@ -238,7 +253,7 @@ void addOrderMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("KargoVer"), {}, VT::ResultSet,
                  [&ctx](ServerCall &c) { listChoices(ctx, c, "kargo_turu"); });
     registry.add(QStringLiteral("KargolarVer"), {inParam("gn", VT::Int32)}, VT::ResultSet, [&ctx](ServerCall &c) {
-        SqliteStatement q = ctx.store.db().prepare("SELECT " + cargoCompanyColumns().selectList()
+        StoreStatement q = ctx.store.db().prepare("SELECT " + cargoCompanyColumns().selectList()
                                                    + " FROM kargo_firma WHERE turid = ? ORDER BY adi");
         q.bind(1, c.int32(0));
         c.setResultSet(cargoCompanyColumns().read(q));

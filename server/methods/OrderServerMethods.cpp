@@ -5,17 +5,21 @@
 #include "MethodRegistry.h"
 #include "PasswordHash.h"
 #include "ServerCall.h"
+#include "MemorySessionStore.h"
+#include "MemorySignInThrottle.h"
 #include "SessionCheck.h"
-#include "SqliteDb.h"
+#include "StoredSessionStore.h"
+#include "StoredSignInThrottle.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "Transaction.h"
 
 namespace {
 // Stores made before passwords were hashed keep them in plain text; they are hashed once.
-void hashPlainPasswords(SqliteDb &db)
+void hashPlainPasswords(StoreDb &db)
 {
     QList<std::pair<int, QString>> plain;
-    SqliteStatement q = db.prepare("SELECT sirano, sifre FROM kullanici WHERE sifre NOT LIKE '$argon2id$%'");
+    StoreStatement q = db.prepare("SELECT sirano, sifre FROM kullanici WHERE sifre NOT LIKE '$argon2id$%'");
     while (q.step())
         plain.append({q.int32(0), q.text(1)});
     if (plain.isEmpty())
@@ -29,15 +33,21 @@ void hashPlainPasswords(SqliteDb &db)
 
 void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context)
 {
+    // On PostgreSQL several server processes may serve one database: what they must share lives there.
+    const bool shared = context.store.engine() == StoreEngine::Postgres;
     if (!context.sessions)
-        context.sessions = std::make_shared<SessionStore>(context.settings.sessionLifetime);
+        context.sessions = shared ? std::shared_ptr<SessionStore>(std::make_shared<StoredSessionStore>(
+                                        context.store, context.settings.sessionLifetime))
+                                  : std::make_shared<MemorySessionStore>(context.settings.sessionLifetime);
     if (!context.throttle)
-        context.throttle = std::make_shared<SignInThrottle>();
+        context.throttle = shared ? std::shared_ptr<SignInThrottle>(std::make_shared<StoredSignInThrottle>(context.store))
+                                  : std::make_shared<MemorySignInThrottle>();
     if (context.settings.clock) {
         context.sessions->setClock(context.settings.clock);
         context.throttle->setClock(context.settings.clock);
     }
     registry.setSessionGate(std::make_shared<SessionCheck>(*context.sessions));
+    registry.setCallEnd([&store = context.store] { store.releaseThreadConnection(); });
     hashPlainPasswords(context.store.db());
 
     // The framework's own test pair, kept for connection checks by hand.

@@ -19,7 +19,7 @@
 #include "ResultColumns.h"
 #include "SearchText.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "StockPricing.h"
 #include "Store.h"
 #include "Transaction.h"
@@ -79,13 +79,13 @@ struct Candidate
 };
 
 // Items whose codes start with `code` (no item has it whole), nearest codes first, then by item.
-QList<Candidate> prefixCandidates(SqliteDb &db, const QString &code)
+QList<Candidate> prefixCandidates(StoreDb &db, const QString &code)
 {
     if (code.size() < minPrefixLength || code.back().unicode() == 0xFFFF)
         return {};
     QString after = code;
     after.back() = QChar(char16_t(code.back().unicode() + 1));
-    SqliteStatement q = db.cached("SELECT stokno, alan FROM stok_kod WHERE kod > ?1 AND kod < ?2 ORDER BY kod LIMIT ?3");
+    StoreStatement q = db.cached("SELECT stokno, alan FROM stok_kod WHERE kod > ?1 AND kod < ?2 ORDER BY kod LIMIT ?3");
     q.bindAll(code, after, 2 * maxCandidates);
     QMap<int, int> items; // stokno -> field of its nearest code
     while (items.size() < maxCandidates && q.step())
@@ -98,14 +98,15 @@ QList<Candidate> prefixCandidates(SqliteDb &db, const QString &code)
 }
 
 // The candidates of one typed code, exact ones first, then by item; at most maxCandidates.
-QList<Candidate> candidates(SqliteDb &db, const QString &typed)
+QList<Candidate> candidates(StoreDb &db, const QString &typed)
 {
     const QString code = SearchText::code(typed);
     if (code.isEmpty() || typed.size() > maxCodeLength)
         return {};
     // Per item its best field: one whose code is the typed text (r below 10) before the others.
-    SqliteStatement q = db.cached("SELECT stokno, MIN(CASE WHEN katli = ?2 THEN alan ELSE alan + 10 END) AS r"
-                                  " FROM stok_kod WHERE kod = ?1 GROUP BY stokno ORDER BY r >= 10, stokno LIMIT ?3");
+    StoreStatement q = db.cached("SELECT stokno, r FROM (SELECT stokno,"
+                                 " MIN(CASE WHEN katli = ?2 THEN alan ELSE alan + 10 END) AS r"
+                                 " FROM stok_kod WHERE kod = ?1 GROUP BY stokno) b ORDER BY r >= 10, stokno LIMIT ?3");
     q.bindAll(code, SearchText::fold(typed), maxCandidates);
     QList<Candidate> found;
     while (q.step())
@@ -116,7 +117,7 @@ QList<Candidate> candidates(SqliteDb &db, const QString &typed)
 void kodlariEslestir(MethodContext &ctx, ServerCall &c)
 {
     Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = c.int32(1);
     // A representative who has not chosen a customer yet sees list prices, as in the stock search.
@@ -133,7 +134,7 @@ void kodlariEslestir(MethodContext &ctx, ServerCall &c)
                          .arg(codes.size()));
 
     const ResultColumns &columns = matchColumns();
-    SqliteStatement item = StockPricing::query(db, columns, "s.stokno = ?5", "");
+    StoreStatement item = StockPricing::query(db, columns, "s.stokno = ?5", "");
     RowBatchWriter rows(columns.descs());
     for (int line = 0; line < codes.size(); ++line) {
         for (const Candidate &candidate : candidates(db, codes.at(line).trimmed())) {
@@ -151,7 +152,7 @@ void kodlariEslestir(MethodContext &ctx, ServerCall &c)
 void sepeteTopluEkle(MethodContext &ctx, ServerCall &c)
 {
     Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = c.int32(1);
     caller.requireCustomer(db, carino);
@@ -159,9 +160,9 @@ void sepeteTopluEkle(MethodContext &ctx, ServerCall &c)
     if (!list.error.isEmpty())
         Checks::fail(list.error);
 
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     for (const BasketLineList::Line &line : list.lines) {
-        SqliteStatement item = db.cached("SELECT satista, kampanya FROM stok WHERE stokno = ?");
+        StoreStatement item = db.cached("SELECT satista, kampanya FROM stok WHERE stokno = ?");
         item.bind(1, line.stokno);
         if (!item.step())
             Checks::fail(QStringLiteral("Satır %1: stok bulunamadı (stok no %2)").arg(line.number).arg(line.stokno));
@@ -195,10 +196,10 @@ const ResultColumns &reorderColumns()
 void siparisTekrarla(MethodContext &ctx, ServerCall &c)
 {
     Checks::login(c, 0);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int idno = c.int32(1);
-    SqliteStatement owner = db.cached("SELECT carino FROM siparis WHERE idno = ?");
+    StoreStatement owner = db.cached("SELECT carino FROM siparis WHERE idno = ?");
     owner.bind(1, idno);
     const int carino = owner.step() ? owner.int32(0) : 0;
     owner.reset();
@@ -215,9 +216,9 @@ void siparisTekrarla(MethodContext &ctx, ServerCall &c)
         int campaign;
     };
     QList<Line> lines;
-    Transaction tx(db);
+    Transaction tx(db, WriteScope::customer(carino));
     {
-        SqliteStatement q = db.cached("SELECT l.stokno, l.miktar, s.kampanya FROM siparis_satir l"
+        StoreStatement q = db.cached("SELECT l.stokno, l.miktar, s.kampanya FROM siparis_satir l"
                                       " JOIN stok s ON s.stokno = l.stokno WHERE l.idno = ? AND s.satista = 1"
                                       " ORDER BY l.sirano");
         q.bind(1, idno);
@@ -228,7 +229,7 @@ void siparisTekrarla(MethodContext &ctx, ServerCall &c)
         const auto [price, discount] = StockPricing::listPrice(db, line.stokno, carino);
         BasketLine{carino, line.stokno, {}, {}, line.miktar, price, discount, caller.userId, line.campaign}.insert(db);
     }
-    SqliteStatement q = db.prepare("SELECT " + reorderColumns().selectList()
+    StoreStatement q = db.prepare("SELECT " + reorderColumns().selectList()
                                    + " FROM siparis_satir l JOIN stok s ON s.stokno = l.stokno WHERE l.idno = ?1"
                                      " ORDER BY l.sirano");
     q.bind(1, idno).bind(2, QStringLiteral("Satıştan kalktı"));

@@ -1,7 +1,7 @@
 #include "ResultColumns.h"
 
 #include "DSException.h"
-#include "SqliteStatement.h"
+#include "StoreStatement.h"
 
 #include <utility>
 
@@ -27,14 +27,14 @@ void ResultColumns::append(const Column &c)
     m_select += (c.expression ? QByteArray(c.expression) : '"' + name + '"') + " AS \"" + name + '"';
 }
 
-void ResultColumns::checkWidth(const SqliteStatement &statement) const
+void ResultColumns::checkWidth(const StoreStatement &statement) const
 {
     if (statement.columnCount() != m_descs.size())
         throw DSException(
             QStringLiteral("Sorgu %1 sütun verdi, %2 bekleniyordu").arg(statement.columnCount()).arg(m_descs.size()));
 }
 
-void ResultColumns::addRow(const SqliteStatement &statement, RowBatchWriter &rows) const
+void ResultColumns::addRow(const StoreStatement &statement, RowBatchWriter &rows) const
 {
     rows.beginRow();
     for (int i = 0; i < m_descs.size(); ++i) {
@@ -65,25 +65,25 @@ void ResultColumns::addRow(const SqliteStatement &statement, RowBatchWriter &row
     rows.endRow();
 }
 
-RowBatchWriter ResultColumns::read(SqliteStatement &statement) const
+RowBatchWriter ResultColumns::read(StoreStatement &statement) const
 {
     RowBatchWriter rows(m_descs);
     readInto(rows, statement);
     return rows;
 }
 
-void ResultColumns::readInto(RowBatchWriter &rows, SqliteStatement &statement) const
+void ResultColumns::readInto(RowBatchWriter &rows, StoreStatement &statement) const
 {
     checkWidth(statement);
     while (statement.step())
         addRow(statement, rows);
 }
 
-std::function<bool(RowBatchWriter &)> ResultColumns::stream(SqliteStatement &&statement, bool onFirstRow) const
+std::function<bool(RowBatchWriter &)> ResultColumns::stream(StoreStatement &&statement, bool onFirstRow) const
 {
     checkWidth(statement);
     // Column lists are made once and live for the program, so `this` outlives the answer.
-    auto owned = std::make_shared<SqliteStatement>(std::move(statement));
+    auto owned = std::make_shared<StoreStatement>(std::move(statement));
     auto pending = std::make_shared<bool>(onFirstRow);
     return [this, owned, pending](RowBatchWriter &rows) {
         while (!rows.hasFullBatch()) {

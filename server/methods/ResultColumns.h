@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
-class SqliteStatement;
+class StoreStatement;
 
 // The columns of one result set, each with its wire name, type and the SQL expression that
 // yields it (the name itself when the expression is left out, for columns of a view). The
@@ -33,18 +33,18 @@ public:
     const QList<ColumnDesc> &descs() const { return m_descs; }
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
-    RowBatchWriter read(SqliteStatement &statement) const;
+    RowBatchWriter read(StoreStatement &statement) const;
     // The same, appended to rows already written (a result set gathered from several runs).
-    void readInto(RowBatchWriter &rows, SqliteStatement &statement) const;
+    void readInto(RowBatchWriter &rows, StoreStatement &statement) const;
     // The same rows a batch at a time, for ServerCall::streamResultSet: the statement steps
     // while the rows before are sent. `onFirstRow`: the caller has stepped it onto its first row
     // already (to see whether there is one).
-    std::function<bool(RowBatchWriter &)> stream(SqliteStatement &&statement, bool onFirstRow = false) const;
+    std::function<bool(RowBatchWriter &)> stream(StoreStatement &&statement, bool onFirstRow = false) const;
 
 private:
-    void checkWidth(const SqliteStatement &statement) const;
+    void checkWidth(const StoreStatement &statement) const;
     // The current row of `statement` into `rows`.
-    void addRow(const SqliteStatement &statement, RowBatchWriter &rows) const;
+    void addRow(const StoreStatement &statement, RowBatchWriter &rows) const;
 
     void append(const Column &column);
 

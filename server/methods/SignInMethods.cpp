@@ -11,7 +11,7 @@
 #include "ServerCall.h"
 #include "SessionStore.h"
 #include "SignInThrottle.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "Transaction.h"
 #include "identity/TSonucBilgisi.h"
@@ -24,13 +24,13 @@ using VT = ValueType;
 // What GirisYap answers in `durum`.
 enum SignInResult { Success = 0, UnknownWorkstation = 1, WrongCredentials = 2, Inactive = 3, TryLater = 4 };
 
-int programVersion(SqliteDb &db)
+int programVersion(StoreDb &db)
 {
     return int(db.scalarInt("SELECT CAST(deger AS INTEGER) FROM ayar WHERE anahtar = 'surum'", 27));
 }
 
 // The user row with everything the login record shows, by workstation or by user number.
-SqliteStatement userQuery(SqliteDb &db, const char *where)
+StoreStatement userQuery(StoreDb &db, const char *where)
 {
     return db.prepare(QByteArray("SELECT u.sirano, u.adi, u.sifre, u.tip, u.aktif, u.mail, COALESCE(u.carino, 0),"
                                  " COALESCE(c.carikod, ''), COALESCE(c.cariadi, ''), COALESCE(s.saticino, 0),"
@@ -41,7 +41,7 @@ SqliteStatement userQuery(SqliteDb &db, const char *where)
 }
 
 // The record of the user in `q`'s current row; the password field stays empty.
-void fillRecord(TSonucBilgisi &record, const SqliteStatement &q)
+void fillRecord(TSonucBilgisi &record, const StoreStatement &q)
 {
     record.Varmi = true;
     record.Sirano = q.int32(0);
@@ -58,7 +58,7 @@ void fillRecord(TSonucBilgisi &record, const SqliteStatement &q)
     record.SaticiTelefon = q.text(12);
 }
 
-void logEvent(SqliteDb &db, const char *kind, int userId, const QString &workstation)
+void logEvent(StoreDb &db, const char *kind, int userId, const QString &workstation)
 {
     Transaction tx(db);
     db.cached("INSERT INTO oturum_olayi (tarih, tur, kullanici, bilgisayarid) VALUES (?, ?, ?, ?)")
@@ -79,7 +79,7 @@ void girisYap(MethodContext &ctx, ServerCall &c)
 {
     if (!ctx.sessions || !ctx.throttle)
         Checks::fail(QStringLiteral("Bu sunucu oturum açmaz"));
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const QString workstation = c.text(0);
     const QString name = c.text(1);
     const QString password = c.text(2);
@@ -101,7 +101,7 @@ void girisYap(MethodContext &ctx, ServerCall &c)
         return;
     }
 
-    SqliteStatement q = userQuery(db, "u.sirano = (SELECT kullanici FROM istasyon WHERE bilgisayarid = ?)");
+    StoreStatement q = userQuery(db, "u.sirano = (SELECT kullanici FROM istasyon WHERE bilgisayarid = ?)");
     q.bind(1, workstation);
     if (!q.step()) {
         PasswordHash::verify(decoyHash(), password);
@@ -135,12 +135,12 @@ void girisYap(MethodContext &ctx, ServerCall &c)
 // The session user's own record (the workstation argument is only echoed back).
 void buyukGetir(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     TSonucBilgisi record;
     record.BILGISAYARID = c.text(0);
     record.Version = programVersion(db);
-    SqliteStatement q = userQuery(db, "u.sirano = ?");
+    StoreStatement q = userQuery(db, "u.sirano = ?");
     q.bind(1, caller.userId);
     if (q.step())
         fillRecord(record, q);
@@ -149,7 +149,7 @@ void buyukGetir(MethodContext &ctx, ServerCall &c)
 
 void cikisGonder(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     if (ctx.sessions)
         ctx.sessions->close(c.caller().secret);

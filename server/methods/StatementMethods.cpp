@@ -10,7 +10,7 @@
 #include "PdfReport.h"
 #include "ResultColumns.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 
 namespace {
@@ -78,8 +78,8 @@ const ResultColumns &invoiceLineColumns()
         {"SIPARISTIPI", I, "CASE WHEN o.idno IS NULL THEN 0 ELSE 1 END"},
         {"SIPARISEVRAKNO", T, "CASE WHEN o.idno IS NULL THEN '' ELSE 'SP' || printf('%06d', o.idno) END"},
         {"SIPARISTARIHI", DT, "o.tarih"},
-        {"IRSALIYETIPINO", I, "CASE WHEN f.iade THEN 2 ELSE 1 END"},
-        {"IRSALIYETIP2", T, "CASE WHEN f.iade THEN 'İade İrsaliyesi' ELSE 'Satış İrsaliyesi' END"},
+        {"IRSALIYETIPINO", I, "CASE WHEN f.iade <> 0 THEN 2 ELSE 1 END"},
+        {"IRSALIYETIP2", T, "CASE WHEN f.iade <> 0 THEN 'İade İrsaliyesi' ELSE 'Satış İrsaliyesi' END"},
         {"STOKCARIKOD", T, "c.carikod"},
         {"SUBE_NO", I, "0"},
         {"STOKHAR_CARINO", I, "f.carino"},
@@ -133,15 +133,15 @@ void requireOwnerAt(MethodContext &ctx, const ServerCall &c, const char *ownerSq
 void resultSet(MethodContext &ctx, ServerCall &c, const ResultColumns &columns, const QByteArray &from,
                const QList<int> &positions)
 {
-    SqliteStatement q = ctx.store.db().prepare("SELECT " + columns.selectList() + ' ' + from);
+    StoreStatement q = ctx.store.db().prepare("SELECT " + columns.selectList() + ' ' + from);
     for (int i = 0; i < positions.size(); ++i)
         q.bind(i + 1, c.int32(positions.at(i)));
     c.setResultSet(columns.read(q));
 }
 
-QByteArray receipt(SqliteDb &db, int sirano)
+QByteArray receipt(StoreDb &db, int sirano)
 {
-    SqliteStatement q = db.prepare(
+    StoreStatement q = db.prepare(
         "SELECT p.sirano, h.tarih, h.saat, c.carikod, c.cariadi, p.kartsahibi, p.kartno, p.banka, p.taksit,"
         " p.onaykodu, h.tutar, h.evrakno, h.aciklama FROM sanalpos p JOIN tahsilat h ON h.idno = p.tahsilatidno"
         " JOIN cari c ON c.carino = h.carino WHERE p.sirano = ?");
@@ -194,7 +194,7 @@ void addStatementMethods(MethodRegistry &registry, MethodContext &ctx)
                  });
     registry.add(QStringLiteral("SanalposSiranoVer"), {inParam("idnosu", VT::Int32)}, VT::Int32, [&ctx](ServerCall &c) {
         requireOwnerAt(ctx, c, collectionOwner);
-        SqliteStatement q = ctx.store.db().cached("SELECT sirano FROM sanalpos WHERE tahsilatidno = ?");
+        StoreStatement q = ctx.store.db().cached("SELECT sirano FROM sanalpos WHERE tahsilatidno = ?");
         q.bind(1, c.int32(0));
         c.setResult(Value::int32(q.step() ? q.int32(0) : 0));
     });

@@ -8,9 +8,10 @@
 #include "ResultColumns.h"
 #include "SearchText.h"
 #include "ServerCall.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "StockPicture.h"
 #include "StockPricing.h"
+#include "StockTextFilter.h"
 #include "Store.h"
 
 #include <algorithm>
@@ -67,14 +68,6 @@ const ResultColumns &campaignColumns()
     return columns;
 }
 
-// A phrase of the full-text index: the word in double quotes, inner quotes doubled.
-QString ftsPhrase(const QString &word)
-{
-    QString quoted = word;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // Most spellings one mistyped word is widened to; more only slow the index down.
 constexpr int maxCorrections = 8;
 
@@ -83,30 +76,19 @@ class SearchFilter
 {
 public:
     // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
-    // a word has several). Words of three letters or more go through the trigram index; shorter
-    // ones are matched on the stored text.
-    explicit SearchFilter(const QList<QStringList> &words)
+    // a word has several); StockTextFilter matches them on either engine.
+    SearchFilter(StoreEngine engine, const QList<QStringList> &words)
+        : m_text(engine, words, "s", 3)
+        , m_sql("1 = 1" + m_text.condition())
     {
-        QStringList groups;
-        for (const QStringList &spellings : words) {
-            if (spellings.first().size() < 3) {
-                m_sql += " AND instr(s.arama, " + parameter(spellings.first()) + ") > 0";
-                continue;
-            }
-            QStringList phrases;
-            for (const QString &spelling : spellings)
-                phrases.append(ftsPhrase(spelling));
-            groups.append(QLatin1Char('(') + phrases.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-        }
-        if (!groups.isEmpty())
-            m_sql += " AND s.stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
-                     + parameter(groups.join(QStringLiteral(" AND "))) + ")";
     }
 
     // Items with `code` among their codes (SearchText::code form) come too, and first.
     void addCode(const QString &code)
     {
-        const QByteArray codeItems = "(SELECT stokno FROM stok_kod WHERE kod = " + parameter(code) + ")";
+        m_code = code;
+        const QByteArray codeItems =
+            "(SELECT stokno FROM stok_kod WHERE kod = ?" + QByteArray::number(m_text.nextPosition()) + ")";
         m_sql = "(s.stokno IN " + codeItems + " OR (" + m_sql + "))";
         m_order = "s.stokno NOT IN " + codeItems + ", s.stokno";
         m_tail = "ORDER BY q.stokno NOT IN " + codeItems + ", q.stokno";
@@ -114,31 +96,20 @@ public:
 
     QByteArray where() const { return m_sql + " ORDER BY " + m_order + " LIMIT ?2"; }
     const QByteArray &tail() const { return m_tail; }
-    void bind(SqliteStatement &statement) const
+    void bind(StoreStatement &statement) const
     {
-        for (int i = 0; i < m_values.size(); ++i)
-            statement.bind(i + 3, m_values.at(i));
+        m_text.bind(statement);
+        if (!m_code.isEmpty())
+            statement.bind(m_text.nextPosition(), m_code);
     }
 
 private:
-    QByteArray parameter(const QString &value)
-    {
-        m_values.append(value);
-        return '?' + QByteArray::number(m_values.size() + 2);
-    }
-
-    QByteArray m_sql = "1";
+    StockTextFilter m_text;
+    QByteArray m_sql;
     QByteArray m_order = "s.stokno";
     QByteArray m_tail = "ORDER BY q.stokno";
-    QStringList m_values;
+    QString m_code;
 };
-
-bool foundAlone(SqliteDb &db, const QString &word)
-{
-    SqliteStatement q = db.cached("SELECT 1 FROM stok_ara WHERE stok_ara MATCH ? LIMIT 1");
-    q.bind(1, ftsPhrase(word));
-    return q.step();
-}
 
 bool plainWord(const QString &word)
 {
@@ -147,11 +118,11 @@ bool plainWord(const QString &word)
 
 // The words of names and brands one edit away from `word`, for a word of four letters or more
 // that finds nothing on its own; empty when there is none or the word needs no correction.
-QStringList corrections(SqliteDb &db, const QString &word)
+QStringList corrections(StoreDb &db, const QString &word)
 {
-    if (word.size() < 4 || !plainWord(word) || foundAlone(db, word))
+    if (word.size() < 4 || !plainWord(word) || StockTextFilter::anyItemHas(db, word))
         return {};
-    SqliteStatement q = db.cached("SELECT kelime FROM stok_kelime WHERE uzunluk BETWEEN ? AND ? ORDER BY kelime");
+    StoreStatement q = db.cached("SELECT kelime FROM stok_kelime WHERE uzunluk BETWEEN ? AND ? ORDER BY kelime");
     q.bindAll(int(word.size()) - 1, int(word.size()) + 1);
     QStringList found;
     while (q.step() && found.size() < maxCorrections) {
@@ -163,13 +134,13 @@ QStringList corrections(SqliteDb &db, const QString &word)
 }
 
 // The search's statement, stepped onto its first row; false in `found` when there is none.
-SqliteStatement runSearch(SqliteDb &db, const ServerSettings &settings, double discount,
-                          const QList<QStringList> &words, const QString &code, bool &found)
+StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
+                         const QString &code, bool &found)
 {
-    SearchFilter filter(words);
+    SearchFilter filter(db.engine(), words);
     if (!code.isEmpty())
         filter.addCode(code);
-    SqliteStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail());
+    StoreStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail());
     q.bind(1, discount).bind(2, settings.searchLimit);
     filter.bind(q);
     found = q.step();
@@ -184,7 +155,7 @@ SqliteStatement runSearch(SqliteDb &db, const ServerSettings &settings, double d
 void stokAraKorven(MethodContext &ctx, ServerCall &c)
 {
     const TSonucBilgisi record = Checks::login(c, 1);
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const Caller caller = Caller::of(db, c);
     const int carino = caller.customerOrNone(db, record);
     const double discount = StockPricing::customerDiscount(db, carino);
@@ -195,7 +166,7 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
     for (const QString &word : Checks::searchWords(text, ctx.settings.searchWords))
         words.append(QStringList{word});
     bool found = false;
-    std::optional<SqliteStatement> q;
+    std::optional<StoreStatement> q;
     q.emplace(runSearch(db, ctx.settings, discount, words, code, found));
     if (!found) {
         bool corrected = false;
@@ -213,7 +184,7 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
 }
 
 // The customer's discount, for a customer the caller may act for (0: no customer, no discount).
-double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
+double allowedDiscount(StoreDb &db, const ServerCall &c, int carino)
 {
     const Caller caller = Caller::of(db, c);
     if (carino != 0)
@@ -223,27 +194,27 @@ double allowedDiscount(SqliteDb &db, const ServerCall &c, int carino)
 
 void yenilerVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = StockPricing::query(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
+    StoreStatement q = StockPricing::query(db, stockColumns(), "s.yeni = 1", "ORDER BY q.stokno DESC");
     q.bind(1, discount);
     c.setResultSet(stockColumns().read(q));
 }
 
 void kampanyaliVer(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     const double discount = allowedDiscount(db, c, c.int32(0));
-    SqliteStatement q = StockPricing::query(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
+    StoreStatement q = StockPricing::query(db, campaignColumns(), "s.kampanya > 0", "ORDER BY q.anagrup, q.adi, q.stokno");
     q.bind(1, discount);
     c.setResultSet(campaignColumns().read(q));
 }
 
 void resimVer5(MethodContext &ctx, ServerCall &c)
 {
-    SqliteDb &db = ctx.store.db();
+    StoreDb &db = ctx.store.db();
     Caller::of(db, c);
-    SqliteStatement q = db.cached("SELECT resim, stokno, adi, marka, model, finishkod, anagrup FROM stok WHERE stokno = ?");
+    StoreStatement q = db.cached("SELECT resim, stokno, adi, marka, model, finishkod, anagrup FROM stok WHERE stokno = ?");
     q.bind(1, c.int32(0));
     if (!q.step())
         Checks::fail(QStringLiteral("Stok bulunamadı (stok no %1)").arg(c.int32(0)));

@@ -5,23 +5,23 @@
 #include <utility>
 
 class ResultColumns;
-class SqliteDb;
-class SqliteStatement;
+class StoreDb;
+class StoreStatement;
 
 // The prices of stock items for a customer, one rule for every list and for the basket: a
 // campaign item sells at its campaign price without further discount, any other at its list
 // price less the customer's discount.
 namespace StockPricing {
 // The customer's discount; 0 for customer 0 (no customer chosen). An unknown customer is an error.
-double customerDiscount(SqliteDb &db, int carino);
+double customerDiscount(StoreDb &db, int carino);
 
 // A statement over the priced items `q` (stok columns plus fiyat, ind and net) that pass
 // `filter` (on stok `s`; may end in ORDER BY and LIMIT): "SELECT <columns> FROM q <tail>".
 // ?1 is the discount; the filter and tail number their own parameters from ?2.
-SqliteStatement query(SqliteDb &db, const ResultColumns &columns, const QByteArray &filter, const QByteArray &tail);
+StoreStatement query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const QByteArray &tail);
 // The net price with VAT, rounded, as a column expression over `q`.
 constexpr const char *vatIncluded = "YUVARLA(q.net * (1 + q.kdv / 100.0))";
 
 // Unit price and discount rate of one item for a customer; an unknown item is an error.
-std::pair<double, double> listPrice(SqliteDb &db, int stokno, int carino);
+std::pair<double, double> listPrice(StoreDb &db, int stokno, int carino);
 } // namespace StockPricing

@@ -43,6 +43,15 @@ public:
     void setSessionGate(std::shared_ptr<SessionGate> gate) { m_gate = std::move(gate); }
     SessionGate *sessionGate() const { return m_gate.get(); }
 
+    // Run after every call (served or refused) on the thread that served it, e.g. to hand back
+    // a database connection the call took.
+    void setCallEnd(std::function<void()> callEnd) { m_callEnd = std::move(callEnd); }
+    void callEnded() const
+    {
+        if (m_callEnd)
+            m_callEnd();
+    }
+
     // How often each method was prepared, so tests can see that a proxy prepares once.
     int prepareCount(const QString &name) const;
     void notePrepared(const MethodSpec &method) const;
@@ -51,6 +60,7 @@ private:
     QHash<QString, std::shared_ptr<MethodSpec>> m_methods;
     mutable QHash<QString, std::shared_ptr<std::atomic<int>>> m_prepares;
     std::shared_ptr<SessionGate> m_gate;
+    std::function<void()> m_callEnd;
 };
 
 // Shorthands for parameter lists.

@@ -127,6 +127,11 @@ private:
             inputs.append(WireCodec::readValue(r));
         r.expectEnd();
 
+        struct CallEnd
+        {
+            const MethodRegistry &registry;
+            ~CallEnd() { registry.callEnded(); }
+        } end{m_registry};
         ServerCall call(*method, inputs);
         QByteArray reply;
         try {
@@ -145,6 +150,7 @@ private:
             sendError(QStringLiteral("Exception"), internalFailure());
             return;
         }
+        m_registry.callEnded(); // before the answer travels: nothing of the store is needed for it
         sendAnswer(call, reply);
     }
 

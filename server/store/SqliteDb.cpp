@@ -2,8 +2,7 @@
 
 #include "DSException.h"
 #include "SqlFunctions.h"
-
-#include <QDebug>
+#include "SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -30,8 +29,7 @@ SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(wri
 
 SqliteDb::~SqliteDb()
 {
-    for (sqlite3_stmt *statement : std::as_const(m_cache))
-        sqlite3_finalize(statement);
+    m_cache.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -46,35 +44,30 @@ void SqliteDb::exec(const char *sql)
     }
 }
 
-SqliteStatement SqliteDb::prepare(const QByteArray &sql)
+StoreStatement SqliteDb::prepare(const QByteArray &sql)
 {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         raise(QString::fromUtf8(sql).simplified().left(80));
-    return SqliteStatement(*this, statement, true);
+    return StoreStatement(std::make_unique<SqliteStatement>(*this, statement));
 }
 
-SqliteStatement SqliteDb::cached(const char *sql)
+StoreStatement SqliteDb::cached(const char *sql)
 {
     const QByteArray key = QByteArray::fromRawData(sql, qsizetype(qstrlen(sql)));
-    sqlite3_stmt *statement = m_cache.value(key);
-    if (!statement) {
+    SqliteStatement *kept = m_cache.value(key).get();
+    if (!kept) {
+        sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
             raise(QString::fromUtf8(sql).simplified().left(80));
-        m_cache.insert(QByteArray(sql), statement);
+        auto made = std::make_shared<SqliteStatement>(*this, statement);
+        kept = made.get();
+        m_cache.insert(QByteArray(sql), std::move(made));
     }
-    return SqliteStatement(*this, statement, false);
+    return StoreStatement(*kept);
 }
 
-qint64 SqliteDb::scalarInt(const QByteArray &sql, qint64 fallback)
-{
-    SqliteStatement statement = prepare(sql);
-    if (!statement.step() || statement.isNull(0))
-        return fallback;
-    return statement.int64(0);
-}
-
-qint64 SqliteDb::lastInsertId() const
+qint64 SqliteDb::lastInsertId()
 {
     return sqlite3_last_insert_rowid(m_db);
 }
@@ -89,33 +82,71 @@ bool SqliteDb::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool SqliteDb::hasTable(const char *name)
+{
+    StoreStatement q = cached("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?");
+    q.bind(1, name);
+    return q.step();
+}
+
+// BEGIN IMMEDIATE, so that concurrent writers never fail on a lock upgrade: writers of this
+// process first queue on the store's write lock, other processes on the busy time-out. SQLite
+// has one writer at a time whatever the scope.
+void SqliteDb::beginWrite(WriteScope)
+{
+    std::unique_lock<std::mutex> turn;
+    if (m_writeLock)
+        turn = std::unique_lock(*m_writeLock);
+    exec("BEGIN IMMEDIATE");
+    m_turn = std::move(turn);
+}
+
+void SqliteDb::commit()
+{
+    exec("COMMIT");
+    if (m_turn.owns_lock())
+        m_turn.unlock();
+}
+
+void SqliteDb::rollback()
+{
+    // The lock goes whatever happens: the connection may already have rolled back on its own
+    // (e.g. after a full disk), and then there is nothing to undo.
+    struct Release
+    {
+        std::unique_lock<std::mutex> &turn;
+        ~Release()
+        {
+            if (turn.owns_lock())
+                turn.unlock();
+        }
+    } release{m_turn};
+    exec("ROLLBACK");
+}
+
+void SqliteDb::rebuildSearchIndex()
+{
+    exec("INSERT INTO stok_ara (stok_ara) VALUES ('rebuild')");
+}
+
+void SqliteDb::finishBulkLoad()
+{
+    exec("PRAGMA optimize");
+}
+
 void SqliteDb::raise(const QString &context) const
 {
     failWithLog(QString::fromUtf8(sqlite3_errmsg(m_db)), context, sqlite3_extended_errcode(m_db));
 }
 
-namespace {
-// What the client reads. A full disk and a database the server may not write are named, since
-// the user can do nothing but wait and someone must be told; nothing was stored in either case.
-QString clientText(int code)
+void SqliteDb::failWithLog(const QString &reason, const QString &context, int code)
 {
     switch (code & 0xff) {
     case SQLITE_FULL:
-        return QStringLiteral("Sunucunun diski dolu: işlem kaydedilemedi, hiçbir değişiklik yapılmadı. "
-                              "Lütfen daha sonra yeniden deneyin.");
+        StoreDb::failWithLog(reason, context, StoreFailure::DiskFull);
     case SQLITE_READONLY:
-        return QStringLiteral("Sunucunun veritabanı şu anda yalnızca okunabilir: işlem kaydedilemedi, hiçbir "
-                              "değişiklik yapılmadı. Lütfen daha sonra yeniden deneyin.");
+        StoreDb::failWithLog(reason, context, StoreFailure::ReadOnly);
     default:
-        return QStringLiteral("Veritabanı hatası: işlem tamamlanamadı.");
+        StoreDb::failWithLog(reason, context, StoreFailure::Other);
     }
-}
-} // namespace
-
-// The details (the engine's text, a piece of the statement) go to the server's log only: the
-// error travels to clients, and SQL is nothing they should see.
-void SqliteDb::failWithLog(const QString &reason, const QString &context, int code)
-{
-    qWarning().noquote() << "Veritabanı hatası:" << reason << "|" << context;
-    throw DSException(clientText(code), QStringLiteral("EVeritabaniHatasi"));
 }

@@ -1,59 +1,38 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
+#include "StoreStatement.h"
 
 struct sqlite3_stmt;
 class SqliteDb;
 
-// One prepared statement. Binding is by position (1-based, as SQLite counts); a cached
-// statement is only reset when this handle goes away, an owned one is finalized.
-class SqliteStatement
+// One prepared SQLite statement, finalized with this object.
+class SqliteStatement final : public StatementEngine
 {
 public:
-    SqliteStatement(SqliteDb &db, sqlite3_stmt *statement, bool owned);
-    ~SqliteStatement();
-    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement(SqliteDb &db, sqlite3_stmt *statement);
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
-    SqliteStatement &operator=(SqliteStatement &&) = delete;
 
-    SqliteStatement &bind(int position, int value);
-    SqliteStatement &bind(int position, qint64 value);
-    SqliteStatement &bind(int position, double value);
-    SqliteStatement &bind(int position, const QString &value);
-    SqliteStatement &bind(int position, const char *utf8);
-    SqliteStatement &bindBlob(int position, QByteArrayView bytes);
-    SqliteStatement &bindNull(int position);
-
-    // Binds the arguments to positions 1, 2, ... in order.
-    template<class... A>
-    SqliteStatement &bindAll(const A &...args)
-    {
-        int position = 0;
-        (bind(++position, args), ...);
-        return *this;
-    }
-
-    // Next row: true while there is one. Raises on any error.
-    bool step();
-    // Runs a statement that returns no rows (or ignores them).
-    void run();
-    void reset();
-
-    int columnCount() const;
-    const char *columnName(int column) const;
-    bool isNull(int column) const;
-    int int32(int column) const;
-    qint64 int64(int column) const;
-    double real(int column) const;
-    QString text(int column) const;
-    QByteArrayView utf8(int column) const;
-    QByteArray blob(int column) const;
+    void bindInt(int position, qint64 value) override;
+    void bindDouble(int position, double value) override;
+    void bindText(int position, QByteArrayView utf8) override;
+    void bindBlob(int position, QByteArrayView bytes) override;
+    void bindNull(int position) override;
+    bool step() override;
+    void reset() override;
+    void clear() override;
+    int columnCount() const override;
+    const char *columnName(int column) const override;
+    bool isNull(int column) const override;
+    qint64 int64(int column) const override;
+    double real(int column) const override;
+    QByteArrayView utf8(int column) const override;
+    QByteArray blob(int column) const override;
 
 private:
+    void check(int code) const;
+
     SqliteDb *m_db;
     sqlite3_stmt *m_statement;
-    bool m_owned;
 };

@@ -1,38 +1,144 @@
 #include "Store.h"
 
-#include "StoreSchema.h"
+#include "PgDb.h"
 #include "SqliteDb.h"
+#include "StoreSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
-#include <memory>
 #include <unordered_map>
 
 namespace {
 std::atomic<quint64> nextStoreId{1};
-// Per thread, the connection to each open store; ids are never reused, so a closed store's
-// entry is never found again.
-thread_local std::unordered_map<quint64, std::unique_ptr<SqliteDb>> t_connections;
+
+// The open stores by id, so a thread that ends can hand its connections back to a store that
+// is still open; ids are never reused, so a closed store is never found again.
+std::mutex registryMutex;
+std::unordered_map<quint64, Store *> openStores;
 } // namespace
 
-Store::Store(const QString &path) : m_path(path), m_id(nextStoreId++)
+// Per thread, the connection to each open store.
+struct ThreadConnections
 {
-    const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    StoreSchema::migrate(db());
+    std::unordered_map<quint64, std::unique_ptr<StoreDb>> byStore;
+
+    // Pooled connections go back to their store while it is open; the rest close with the map,
+    // after the registry's lock is released.
+    ~ThreadConnections()
+    {
+        std::lock_guard lock(registryMutex);
+        for (auto &[id, db] : byStore) {
+            const auto store = openStores.find(id);
+            if (store != openStores.end() && store->second->engine() == StoreEngine::Postgres)
+                store->second->giveBack(std::move(db));
+        }
+    }
+};
+
+namespace {
+thread_local ThreadConnections t_connections;
+}
+
+bool Store::isPostgresLocation(const QString &location)
+{
+    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+}
+
+Store::Store(const QString &location) : Store(location, Options{})
+{
+}
+
+Store::Store(const QString &location, Options options)
+    : m_location(location), m_engine(isPostgresLocation(location) ? StoreEngine::Postgres : StoreEngine::Sqlite),
+      m_options(options), m_id(nextStoreId++)
+{
+    if (m_engine == StoreEngine::Sqlite)
+        QDir().mkpath(QFileInfo(location).absolutePath());
+    {
+        std::lock_guard lock(registryMutex);
+        openStores.emplace(m_id, this);
+    }
+    try {
+        StoreSchema::migrate(db());
+    } catch (...) {
+        t_connections.byStore.erase(m_id);
+        std::lock_guard lock(registryMutex);
+        openStores.erase(m_id);
+        throw;
+    }
 }
 
 Store::~Store()
 {
-    t_connections.erase(m_id);
+    {
+        std::lock_guard lock(registryMutex);
+        openStores.erase(m_id);
+    }
+    t_connections.byStore.erase(m_id);
 }
 
-SqliteDb &Store::db()
+StoreDb &Store::db()
 {
-    auto &slot = t_connections[m_id];
+    auto &slot = t_connections.byStore[m_id];
     if (!slot)
-        slot = std::make_unique<SqliteDb>(m_path, &m_writeLock);
+        slot = open();
     return *slot;
+}
+
+void Store::releaseThreadConnection()
+{
+    if (m_engine != StoreEngine::Postgres)
+        return;
+    const auto it = t_connections.byStore.find(m_id);
+    if (it == t_connections.byStore.end())
+        return;
+    std::unique_ptr<StoreDb> db = std::move(it->second);
+    t_connections.byStore.erase(it);
+    giveBack(std::move(db));
+}
+
+std::unique_ptr<StoreDb> Store::open()
+{
+    if (m_engine == StoreEngine::Sqlite)
+        return std::make_unique<SqliteDb>(m_location, &m_writeLock);
+    std::unique_lock lock(m_poolMutex);
+    m_poolFreed.wait(lock, [this] { return !m_idle.empty() || m_open < m_options.maxConnections; });
+    if (!m_idle.empty()) {
+        std::unique_ptr<StoreDb> db = std::move(m_idle.back());
+        m_idle.pop_back();
+        return db;
+    }
+    ++m_open;
+    lock.unlock();
+    try {
+        return std::make_unique<PgDb>(m_location);
+    } catch (...) {
+        lock.lock();
+        --m_open;
+        m_poolFreed.notify_one();
+        throw;
+    }
+}
+
+// A connection left inside a transaction (an exception between BEGIN and its end) or cut off is
+// closed rather than handed to the next caller.
+void Store::giveBack(std::unique_ptr<StoreDb> db)
+{
+    if (!db || m_engine != StoreEngine::Postgres)
+        return;
+    auto *pg = static_cast<PgDb *>(db.get());
+    if (!pg->reusable()) {
+        try {
+            pg->rollback();
+        } catch (...) {
+        }
+    }
+    std::lock_guard lock(m_poolMutex);
+    if (pg->reusable())
+        m_idle.push_back(std::move(db));
+    else
+        --m_open;
+    m_poolFreed.notify_one();
 }

@@ -1,29 +1,57 @@
 #pragma once
 
+#include "StoreDb.h"
+
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-class SqliteDb;
-
-// The order store: one SQLite file, created and migrated when the store opens. Every thread
-// that touches the store gets its own connection (sessions run on threads of their own), made
-// on first use and closed when that thread ends or the store closes on it.
+// The order store, created and migrated when it opens: a SQLite file, or a PostgreSQL
+// database when the location is a postgresql:// (or postgres://) address. Every thread that
+// touches the store gets a connection of its own, made on first use. A SQLite connection stays
+// with its thread until the thread ends; a PostgreSQL one goes back to the store's pool when
+// the thread's call is done (releaseThreadConnection) or the thread ends, so a server with many
+// open client connections holds few database connections.
 class Store
 {
 public:
-    explicit Store(const QString &path);
+    struct Options
+    {
+        // Most PostgreSQL connections open at once; a thread beyond them waits for one.
+        int maxConnections = 32;
+    };
+
+    explicit Store(const QString &location);
+    Store(const QString &location, Options options);
     ~Store();
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
-    const QString &path() const { return m_path; }
+    static bool isPostgresLocation(const QString &location);
+
+    const QString &location() const { return m_location; }
+    StoreEngine engine() const { return m_engine; }
     // This thread's connection.
-    SqliteDb &db();
+    StoreDb &db();
+    // This thread is done with the store for now: a pooled connection goes back.
+    void releaseThreadConnection();
 
 private:
-    QString m_path;
+    friend struct ThreadConnections;
+    std::unique_ptr<StoreDb> open();
+    void giveBack(std::unique_ptr<StoreDb> db);
+
+    QString m_location;
+    StoreEngine m_engine;
+    Options m_options;
     quint64 m_id;
     std::mutex m_writeLock;
+
+    std::mutex m_poolMutex;
+    std::condition_variable m_poolFreed;
+    std::vector<std::unique_ptr<StoreDb>> m_idle;
+    int m_open = 0;
 };

@@ -1,7 +1,7 @@
 #include "StoreSchema.h"
 
 #include "DSException.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Transaction.h"
 
 #include <iterator>
@@ -10,20 +10,27 @@ extern const char *const schemaV1;
 extern const char *const schemaV2;
 extern const char *const schemaV3;
 extern const char *const searchTablesFill;
+extern const char *const pgSchemaV1;
+extern const char *const pgSchemaV2;
+extern const char *const pgSchemaV3;
+extern const char *const pgSearchTablesFill;
 
 namespace {
 // Index i takes the store from version i to i + 1.
-const char *const steps[] = {schemaV1, schemaV2, schemaV3};
-static_assert(std::size(steps) == StoreSchema::currentVersion);
+const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3};
+const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3};
+static_assert(std::size(sqliteSteps) == StoreSchema::currentVersion);
+static_assert(std::size(pgSteps) == StoreSchema::currentVersion);
 } // namespace
 
-int StoreSchema::version(SqliteDb &db)
+int StoreSchema::version(StoreDb &db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    if (!db.hasTable("schema_version"))
+        return 0;
     return int(db.scalarInt("SELECT MAX(version) FROM schema_version", 0));
 }
 
-void StoreSchema::migrate(SqliteDb &db)
+void StoreSchema::migrate(StoreDb &db)
 {
     int at = version(db);
     if (at == currentVersion)
@@ -31,8 +38,10 @@ void StoreSchema::migrate(SqliteDb &db)
     if (at > currentVersion)
         throw DSException(QStringLiteral("Veritabanı bu sunucudan yeni (şema %1, beklenen en çok %2)").arg(at).arg(currentVersion),
                           QStringLiteral("EVeritabaniHatasi"));
+    const char *const *steps = db.engine() == StoreEngine::Postgres ? pgSteps : sqliteSteps;
     for (; at < currentVersion; ++at) {
         Transaction step(db);
+        db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         if (version(db) > at) // another process got there first
             continue;
         db.exec(steps[at]);
@@ -41,7 +50,7 @@ void StoreSchema::migrate(SqliteDb &db)
     }
 }
 
-void StoreSchema::fillSearchTables(SqliteDb &db)
+void StoreSchema::fillSearchTables(StoreDb &db)
 {
-    db.exec(searchTablesFill);
+    db.exec(db.engine() == StoreEngine::Postgres ? pgSearchTablesFill : searchTablesFill);
 }

@@ -1,12 +1,9 @@
 #include "Transaction.h"
 
-#include "SqliteDb.h"
 
-Transaction::Transaction(SqliteDb &db) : m_db(db)
+Transaction::Transaction(StoreDb &db, WriteScope scope) : m_db(db)
 {
-    if (std::mutex *lock = m_db.writeLock())
-        m_turn = std::unique_lock(*lock);
-    m_db.exec("BEGIN IMMEDIATE");
+    m_db.beginWrite(scope);
 }
 
 Transaction::~Transaction()
@@ -14,7 +11,7 @@ Transaction::~Transaction()
     if (m_done)
         return;
     try {
-        m_db.exec("ROLLBACK");
+        m_db.rollback();
     } catch (...) {
         // The connection already rolled back on its own (e.g. after a full disk); nothing to undo.
     }
@@ -22,8 +19,6 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.exec("COMMIT");
+    m_db.commit();
     m_done = true;
-    if (m_turn.owns_lock())
-        m_turn.unlock();
 }

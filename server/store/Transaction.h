@@ -1,17 +1,14 @@
 #pragma once
 
-#include <mutex>
+#include "StoreDb.h"
 
-class SqliteDb;
-
-// A write transaction of the order store: taken with BEGIN IMMEDIATE so that concurrent
-// writers never fail on a lock upgrade (writers of this process first queue on the store's
-// write lock, other processes on the busy time-out); rolled back when it goes out of scope
-// without commit(), so an error or exception never leaves half a change.
+// A write transaction of the order store (StoreDb::beginWrite: one writer at a time over the
+// whole store); rolled back when it goes out of scope without commit(), so an error or
+// exception never leaves half a change.
 class Transaction
 {
 public:
-    explicit Transaction(SqliteDb &db);
+    explicit Transaction(StoreDb &db, WriteScope scope = {});
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -19,7 +16,6 @@ public:
     void commit();
 
 private:
-    SqliteDb &m_db;
-    std::unique_lock<std::mutex> m_turn;
+    StoreDb &m_db;
     bool m_done = false;
 };

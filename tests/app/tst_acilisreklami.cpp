@@ -8,8 +8,8 @@
 #include "../signin/TestOrtami.h"
 
 #include "DemoDataGenerator.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 #include "downloads/Tacilisreklam.h"
 #include "downloads/TacilisreklamResmi.h"
@@ -82,7 +82,7 @@ class TestAcilisReklami : public QObject
 
     void reklamBirak(int adet)
     {
-        SqliteStatement q = m_sunucu->db().prepare(
+        StoreStatement q = m_sunucu->db().prepare(
             "DELETE FROM acilis_ekrani WHERE tur = 1 AND sirano NOT IN"
             " (SELECT sirano FROM acilis_ekrani WHERE tur = 1 ORDER BY sira, sirano LIMIT ?1)");
         q.bind(1, adet);
@@ -91,7 +91,7 @@ class TestAcilisReklami : public QObject
 
     QString reklamAnahtari(int sira)
     {
-        SqliteStatement q = m_sunucu->db().prepare(
+        StoreStatement q = m_sunucu->db().prepare(
             "SELECT arama FROM acilis_ekrani WHERE tur = 1 ORDER BY sira, sirano LIMIT 1 OFFSET ?1");
         q.bind(1, sira - 1);
         return q.step() ? q.text(0) : QString();
@@ -100,6 +100,7 @@ class TestAcilisReklami : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(300, 6);
         m_sunucu->db().exec("CREATE TABLE reklam_yedek AS SELECT * FROM acilis_ekrani WHERE tur = 1");

@@ -18,8 +18,8 @@
 #include "basket/SecenekGrubu.h"
 #include "basket/TONAYSIP.h"
 #include "orders/Tstokayarinti.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "remote/MemTable.h"
 #include "widgets/GridFilterProxy.h"
 #include "widgets/MemTableModel.h"
@@ -74,6 +74,7 @@ class TestAnaPencere : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QVERIFY2(ortam.metinler().contains(QStringLiteral("Siparişiniz Gönderildi !")),
                  qPrintable(ortam.metinler().join(QLatin1Char('|'))));
 
-        SqliteStatement siparis = m_sunucu->db().prepare(
+        StoreStatement siparis = m_sunucu->db().prepare(
             "SELECT s.idno, COUNT(l.sirano), MAX(l.stokno), MAX(l.miktar) FROM siparis s "
             "JOIN siparis_satir l ON l.idno = s.idno WHERE s.mesaj = ? GROUP BY s.idno");
         siparis.bind(1, not_);

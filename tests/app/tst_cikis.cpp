@@ -3,8 +3,8 @@
 #include "TForm1.h"
 
 #include "DemoDataGenerator.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 #include "identity/MesajGoster.h"
 #include "identity/WorkstationIdentity.h"
@@ -78,7 +78,7 @@ class TestCikis : public QObject
 
     int cikisSayisi()
     {
-        SqliteStatement q = m_sunucu->db().prepare("SELECT COUNT(*) FROM oturum_olayi WHERE tur = 'cikis'");
+        StoreStatement q = m_sunucu->db().prepare("SELECT COUNT(*) FROM oturum_olayi WHERE tur = 'cikis'");
         return q.step() ? q.int32(0) : -1;
     }
 
@@ -124,6 +124,7 @@ class TestCikis : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         QVERIFY(m_ev.isValid());
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
         // No opening advert comes up after sign-in: these tests drive the main window itself.

@@ -10,7 +10,7 @@
 #include "../widgets/TableFixture.h"
 
 #include "DemoDataGenerator.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "basket/SecenekGrubu.h"
 #include "basket/SepetSayfasi.h"
@@ -104,6 +104,7 @@ class TestErisilebilirlik : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         // No opening advert comes up after sign-in: these tests drive the main window itself.

@@ -15,8 +15,8 @@
 
 #include "DemoDataGenerator.h"
 #include "Store.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "identity/AmountFormat.h"
 #include "identity/WebHelpers.h"
 #include "identity/WorkstationIdentity.h"
@@ -117,7 +117,7 @@ class TestHesapSekmeleri : public QObject
 
     int sorgu(const QByteArray &sql, int arg)
     {
-        SqliteStatement q = m_sunucu->db().prepare(sql);
+        StoreStatement q = m_sunucu->db().prepare(sql);
         q.bind(1, arg);
         return q.step() ? q.int32(0) : -1;
     }
@@ -125,6 +125,7 @@ class TestHesapSekmeleri : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
         m_carino = m_sunucu->login(QStringLiteral("BAYI")).CARINO;
         // A name that a payment address built by plain joining would cut at the ampersand.
-        SqliteStatement ad = m_sunucu->db().prepare("UPDATE cari SET cariadi = ? WHERE carino = ?");
+        StoreStatement ad = m_sunucu->db().prepare("UPDATE cari SET cariadi = ? WHERE carino = ?");
         ad.bind(1, cariAdi);
         ad.bind(2, m_carino);
         ad.step();
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(sayfa.grid()->isColumnVisible(QStringLiteral("SATICINOTU")), tip == 1 || tip == 2);
 
         const int idno = sayfa.tablo().value(0, QStringLiteral("IDNO")).toInt();
-        SqliteStatement yaz = m_sunucu->db().prepare("UPDATE siparis SET saticinotu = ? WHERE idno = ?");
+        StoreStatement yaz = m_sunucu->db().prepare("UPDATE siparis SET saticinotu = ? WHERE idno = ?");
         yaz.bind(1, not_);
         yaz.bind(2, idno);
         yaz.step();
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(t.rowCount() > 0);
 
         // The last running balance is the account's balance, and the footer says the same.
-        SqliteStatement bakiye = m_sunucu->db().prepare("SELECT BAKIYE FROM cari_bakiye WHERE CARINO = ?");
+        StoreStatement bakiye = m_sunucu->db().prepare("SELECT BAKIYE FROM cari_bakiye WHERE CARINO = ?");
         bakiye.bind(1, m_carino);
         QVERIFY(bakiye.step());
         const double beklenen = bakiye.real(0);
@@ -271,7 +272,7 @@ private Q_SLOTS:
         const int fatura = ilkSatir(t, QStringLiteral("TURADI"), QStringLiteral("Satış Faturası"));
         QVERIFY(fatura >= 0);
         const int faturaNo = t.value(fatura, QStringLiteral("IDNO")).toInt();
-        SqliteStatement toplam = m_sunucu->db().prepare("SELECT KDVDAHIL FROM fatura_toplami WHERE IDNO = ?");
+        StoreStatement toplam = m_sunucu->db().prepare("SELECT KDVDAHIL FROM fatura_toplami WHERE IDNO = ?");
         toplam.bind(1, faturaNo);
         QVERIFY(toplam.step());
         QString genelToplam;
@@ -287,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(faturaSatirlari, sorgu("SELECT COUNT(*) FROM fatura_satiri WHERE IDNO = ?", faturaNo));
 
         // A collection paid through the virtual POS opens with "PDF Al", which fetches its receipt.
-        SqliteStatement pos = m_sunucu->db().prepare(
+        StoreStatement pos = m_sunucu->db().prepare(
             "SELECT h.idno, p.sirano FROM tahsilat h JOIN sanalpos p ON p.tahsilatidno = h.idno "
             "WHERE h.carino = ? AND h.turadi = 'Tahsilat' ORDER BY h.idno LIMIT 1");
         pos.bind(1, m_carino);

@@ -11,8 +11,8 @@
 #include "TForm1.h"
 #include "../signin/TestOrtami.h"
 
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "account/OncekiSiparislerSayfasi.h"
 #include "basket/SecenekGrubu.h"
 #include "basket/SepetSayfasi.h"
@@ -113,7 +113,7 @@ class TestHizliSiparisYolu : public QObject
 
     std::unique_ptr<ServerFixture> m_sunucu;
 
-    SqliteDb &db() { return m_sunucu->db(); }
+    StoreDb &db() { return m_sunucu->db(); }
 
     void calistir(const QString &sql) { db().exec(sql.toUtf8().constData()); }
 
@@ -121,7 +121,7 @@ class TestHizliSiparisYolu : public QObject
     QMap<int, double> sunucudakiSepet(int carino)
     {
         QMap<int, double> sepet;
-        SqliteStatement q = db().prepare("SELECT stokno, SUM(miktar) FROM sepet WHERE carino = ? GROUP BY stokno");
+        StoreStatement q = db().prepare("SELECT stokno, SUM(miktar) FROM sepet WHERE carino = ? GROUP BY stokno");
         q.bind(1, carino);
         while (q.step())
             sepet.insert(q.int32(0), q.real(1));
@@ -147,7 +147,7 @@ class TestHizliSiparisYolu : public QObject
     QList<QPair<int, QString>> satilanlar(int adet)
     {
         QList<QPair<int, QString>> liste;
-        SqliteStatement q = db().prepare("SELECT stokno, barkod FROM stok WHERE satista = 1 AND barkod <> ''"
+        StoreStatement q = db().prepare("SELECT stokno, barkod FROM stok WHERE satista = 1 AND barkod <> ''"
                                          " AND oem1 <> 'ORTAK-OEM-77' ORDER BY stokno LIMIT ?");
         q.bind(1, adet);
         while (q.step())
@@ -158,6 +158,7 @@ class TestHizliSiparisYolu : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(400, 8);
         m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
@@ -287,7 +288,7 @@ private Q_SLOTS:
         int kalkan = 0;
         QString kalkanBarkod;
         {
-            SqliteStatement q = db().prepare("SELECT l.stokno, SUM(l.miktar), MIN(s.barkod) FROM siparis_satir l JOIN stok s"
+            StoreStatement q = db().prepare("SELECT l.stokno, SUM(l.miktar), MIN(s.barkod) FROM siparis_satir l JOIN stok s"
                                              " ON s.stokno = l.stokno WHERE l.idno = ? GROUP BY l.stokno ORDER BY l.stokno");
             q.bind(1, idno);
             while (q.step()) {
@@ -450,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(onaylandi);
         QVERIFY2(ortam.metinler().contains(QStringLiteral("Siparişiniz Gönderildi !")),
                  qPrintable(ortam.metinler().join(QLatin1Char('|'))));
-        SqliteStatement q = db().prepare("SELECT COUNT(l.sirano), MAX(l.stokno), MAX(l.miktar) FROM siparis s"
+        StoreStatement q = db().prepare("SELECT COUNT(l.sirano), MAX(l.stokno), MAX(l.miktar) FROM siparis s"
                                          " JOIN siparis_satir l ON l.idno = s.idno WHERE s.mesaj = ?");
         q.bind(1, not_);
         QVERIFY(q.step());

@@ -30,7 +30,7 @@ KesintiliSunucu::KesintiliSunucu()
 
 KesintiliSunucu::~KesintiliSunucu() = default;
 
-SqliteDb &KesintiliSunucu::db()
+StoreDb &KesintiliSunucu::db()
 {
     return m_fixture->db();
 }

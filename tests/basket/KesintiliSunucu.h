@@ -7,7 +7,7 @@
 #include <memory>
 
 class DSConnection;
-class SqliteDb;
+class StoreDb;
 
 // The reference order server on a small demo store, served over plain TCP (so the proxy's
 // offsets are the protocol's own bytes) behind a fault proxy. A test says where the answer of
@@ -21,7 +21,7 @@ public:
     ~KesintiliSunucu();
 
     ServerFixture &fixture() { return *m_fixture; }
-    SqliteDb &db();
+    StoreDb &db();
     FaultProxy &vekil() { return *m_vekil; }
     quint16 dogrudanPort() const; // straight to the server
     quint16 vekilPort() const { return m_vekil->port(); }

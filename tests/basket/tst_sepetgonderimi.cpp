@@ -14,7 +14,7 @@
 #include "remote/DSConnection.h"
 #include "remote/TServerMethods1Client.h"
 #include "widgets/DataGrid.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -59,6 +59,7 @@ class TestSepetGonderimi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_sunucu = std::make_unique<KesintiliSunucu>();
         KesintiliSunucu::yonlendir(m_bagc, m_sunucu->dogrudanPort());
         m_bilgi = m_sunucu->fixture().signIn(m_bagc, QStringLiteral("BAYI"));

@@ -10,7 +10,7 @@
 #include "remote/DSConnection.h"
 #include "remote/SiparisAnahtari.h"
 #include "remote/TServerMethods1Client.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -41,7 +41,7 @@ class TestSiparisTekrari : public QObject
 
     qint64 notluSiparisler(const QString &not_)
     {
-        SqliteStatement q = m_sunucu->db().prepare("SELECT COUNT(*) FROM siparis WHERE mesaj = ?");
+        StoreStatement q = m_sunucu->db().prepare("SELECT COUNT(*) FROM siparis WHERE mesaj = ?");
         q.bind(1, not_);
         q.step();
         return q.int64(0);
@@ -50,6 +50,7 @@ class TestSiparisTekrari : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_sunucu = std::make_unique<KesintiliSunucu>();
         KesintiliSunucu::yonlendir(m_dogrudan, m_sunucu->dogrudanPort());
         m_dogrudan.open();
@@ -125,7 +126,7 @@ private Q_SLOTS:
         qInfo("%d submissions, %d tries (seed %u): %d cut before the order ran, %d after it was stored", gonderimSayisi,
               denemeler, tohum - 1, ulasmadan, ulastiktan);
 
-        SqliteDb &db = m_sunucu->db();
+        StoreDb &db = m_sunucu->db();
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM siparis") - oncekiSiparisler, qint64(gonderimSayisi));
         QCOMPARE(db.scalarInt("SELECT COUNT(DISTINCT mesaj) FROM siparis WHERE mesaj LIKE 'kesinti %'"),
                  qint64(gonderimSayisi));

@@ -1,8 +1,8 @@
 #include "ServerFixture.h"
 #include "../signin/TestOrtami.h"
 
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "downloads/Tacilisreklam.h"
 #include "downloads/TacilisreklamResmi.h"
 #include "platform/Task.h"
@@ -69,7 +69,7 @@ class TestAcilisReklam : public QObject
     // The advert number `sira` (from 1) of the server's order.
     void reklamDegistir(int sira, const char *alan, const QVariant &deger)
     {
-        SqliteStatement q = m_sunucu->db().prepare(
+        StoreStatement q = m_sunucu->db().prepare(
             QByteArray("UPDATE acilis_ekrani SET ") + alan
             + " = ?1 WHERE sirano = (SELECT sirano FROM acilis_ekrani WHERE tur = 1 ORDER BY sira, sirano LIMIT 1 OFFSET ?2)");
         if (deger.typeId() == QMetaType::QByteArray)
@@ -91,12 +91,13 @@ class TestAcilisReklam : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
         m_bag = m_sunucu->connect(QStringLiteral("BAYI"));
         m_bag->close();
         m_bilgi = m_sunucu->login(QStringLiteral("BAYI"));
         m_sunucu->db().exec("CREATE TABLE reklam_yedek AS SELECT * FROM acilis_ekrani WHERE tur = 1");
-        SqliteStatement q = m_sunucu->db().prepare("SELECT baslik, arama FROM acilis_ekrani WHERE tur = 1 ORDER BY sira, sirano");
+        StoreStatement q = m_sunucu->db().prepare("SELECT baslik, arama FROM acilis_ekrani WHERE tur = 1 ORDER BY sira, sirano");
         while (q.step())
             m_reklamlar.append({q.text(0), q.text(1)});
         QCOMPARE(m_reklamlar.size(), 3);

@@ -3,8 +3,8 @@
 #include "DemoDataGenerator.h"
 #include "ModaldaCalistir.h"
 #include "ServerFixture.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 
 #include "app/ProgramBaslangici.h"
@@ -66,6 +66,7 @@ class TestAnaPenceredenAcilis : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         m_sunucu = std::make_unique<ServerFixture>(200, 4);
         // No opening advert comes up after sign-in: these tests drive the main window itself.
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(yuklendi.count() > 0 || yuklendi.wait(30000));
         QVERIFY(sayfa->tablo().rowCount() > 0);
         const int sirano = sayfa->tablo().value(0, QStringLiteral("SIRANO")).toInt();
-        SqliteStatement q = m_sunucu->db().prepare("SELECT dosyaadi, icerik FROM dosya WHERE sirano = ?");
+        StoreStatement q = m_sunucu->db().prepare("SELECT dosyaadi, icerik FROM dosya WHERE sirano = ?");
         q.bind(1, sirano);
         QVERIFY(q.step());
         const QString hedef = m_ortam->ev() + QStringLiteral("/Desktop/") + q.text(0);
@@ -135,7 +136,7 @@ private Q_SLOTS:
         mail->trigger();
         QVERIFY(acildi);
         QCOMPARE(m_ortam->metinler(), QStringList{QStringLiteral("Mail Gönderildi !")});
-        SqliteStatement q = m_sunucu->db().prepare("SELECT konu FROM giden_kutusu WHERE tur = 'MailGonserCariNormal'");
+        StoreStatement q = m_sunucu->db().prepare("SELECT konu FROM giden_kutusu WHERE tur = 'MailGonserCariNormal'");
         QVERIFY(q.step());
         QCOMPARE(q.text(0), QStringLiteral("Menüden"));
     }

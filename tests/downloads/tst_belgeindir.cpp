@@ -3,8 +3,8 @@
 #include "ProtocolServer.h"
 #include "ServerCall.h"
 #include "ServerFixture.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 #include "tests/server/TestTls.h"
 
@@ -196,6 +196,7 @@ class TestBelgeindir : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_ortam = std::make_unique<TestOrtami>();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_sunucu = std::make_unique<ServerFixture>(20, 4);

@@ -1,7 +1,7 @@
 #include "../signin/TestOrtami.h"
 #include "ServerFixture.h"
-#include "SqliteDb.h"
-#include "SqliteStatement.h"
+#include "StoreDb.h"
+#include "StoreStatement.h"
 #include "Store.h"
 
 #include "downloads/Tmailform.h"
@@ -65,7 +65,7 @@ class TestMailform : public QObject
     QList<GidenMail> gidenler()
     {
         QList<GidenMail> liste;
-        SqliteStatement q = m_sunucu->db().prepare("SELECT tur, konu, alanlar FROM giden_kutusu ORDER BY sirano");
+        StoreStatement q = m_sunucu->db().prepare("SELECT tur, konu, alanlar FROM giden_kutusu ORDER BY sirano");
         while (q.step()) {
             if (q.text(0) == QLatin1String("MailGonserCariNormal"))
                 liste.append({q.text(1), QJsonDocument::fromJson(q.text(2).toUtf8()).object()});
@@ -101,6 +101,7 @@ class TestMailform : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_ortam = std::make_unique<TestOrtami>();
         m_sunucu = std::make_unique<ServerFixture>(20, 4);
         m_bag = m_sunucu->connect(QStringLiteral("BAYI"));

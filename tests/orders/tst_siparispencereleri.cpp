@@ -8,7 +8,7 @@
 #include "ServerCall.h"
 #include "ServerFixture.h"
 #include "TestTls.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "tests/signin/ModalBekleyici.h"
 #include "tests/signin/TestOrtami.h"
 
@@ -233,6 +233,7 @@ class TestSiparisPencereleri : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         m_ortam = std::make_unique<TestOrtami>();
         m_sunucu = std::make_unique<ServerFixture>(300, 8);

@@ -2,7 +2,7 @@
 
 #include "DemoDataGenerator.h"
 #include "PasswordHash.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TestTls.h"
 
@@ -32,7 +32,7 @@ void ServerFixture::start()
     m_server->start();
 }
 
-SqliteDb &ServerFixture::db()
+StoreDb &ServerFixture::db()
 {
     return m_server->store().db();
 }
@@ -40,7 +40,7 @@ SqliteDb &ServerFixture::db()
 void ServerFixture::restart()
 {
     m_server.reset();
-    m_sessions.clear(); // sessions live in the server's memory
+    m_sessions.clear(); // sessions live in the server's memory (on SQLite)
     start();
 }
 
@@ -112,7 +112,7 @@ QString ServerFixture::session(const QString &user) const
     return m_sessions.value(user);
 }
 
-void ServerFixture::undoVersion3(SqliteDb &db)
+void ServerFixture::undoVersion3(StoreDb &db)
 {
     db.exec("DROP TRIGGER stok_kod_ekle; DROP TRIGGER stok_kod_sil; DROP TRIGGER stok_kod_degis;"
             " DROP TRIGGER stok_kelime_degis; DROP VIEW stok_kod_kaynak; DROP TABLE stok_kod; DROP TABLE stok_kelime;"

@@ -4,6 +4,7 @@
 #include "DemoUsers.h"
 #include "OrderServer.h"
 #include "TServerMethods1Client.h"
+#include "TestDatabase.h"
 #include "identity/TSonucBilgisi.h"
 
 #include <QHash>
@@ -12,10 +13,10 @@
 #include <atomic>
 #include <memory>
 
-class SqliteDb;
+class StoreDb;
 
 // A reference order server started in-process on ephemeral loopback ports, over a small demo
-// database generated into a temporary folder. It speaks TLS with the test authority, which the
+// database generated into a fresh TestDatabase (SQLite or PostgreSQL, see there). It speaks TLS with the test authority, which the
 // client trusts through PARVELA_SERVER_CA.
 class ServerFixture
 {
@@ -25,8 +26,8 @@ public:
 
     OrderServer &server() { return *m_server; }
     // The test thread's own connection to the store, for checks behind the server's back.
-    SqliteDb &db();
-    QString databasePath() const { return m_dir.filePath(QStringLiteral("siparis.db")); }
+    StoreDb &db();
+    QString databasePath() const { return m_database.location(); }
 
     // Stops the server, closes the store and opens both again on the same file.
     void restart();
@@ -51,7 +52,7 @@ public:
     static QString workstation(const QString &user) { return QStringLiteral("DEMO-") + user; }
     // Takes a store back to schema version 2 (before items could leave sale, before the code
     // index), keeping its data, for migration tests.
-    static void undoVersion3(SqliteDb &db);
+    static void undoVersion3(StoreDb &db);
     static TServerMethods1Client::Bilgi copy(const TSonucBilgisi &record)
     {
         return std::make_unique<TSonucBilgisi>(record);
@@ -60,7 +61,7 @@ public:
 private:
     void start();
 
-    QTemporaryDir m_dir;
+    TestDatabase m_database;
     std::unique_ptr<OrderServer> m_server;
     mutable QHash<QString, QString> m_sessions;
     std::atomic<qint64> m_clockOffset{0};

@@ -8,7 +8,7 @@
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <QTest>
 
@@ -50,7 +50,7 @@ class TestAuthorization : public QObject
 
     std::unique_ptr<ServerFixture> m_fixture;
 
-    SqliteDb &db() { return m_fixture->db(); }
+    StoreDb &db() { return m_fixture->db(); }
     int scalar(const QString &sql) { return int(db().scalarInt(sql.toUtf8())); }
 
     Target target(int carino)
@@ -60,7 +60,7 @@ class TestAuthorization : public QObject
         t.order = scalar(QStringLiteral("SELECT MAX(idno) FROM siparis WHERE carino = %1").arg(carino));
         t.invoice = scalar(QStringLiteral("SELECT MAX(idno) FROM fatura WHERE carino = %1").arg(carino));
         t.collection = scalar(QStringLiteral("SELECT MIN(idno) FROM tahsilat WHERE carino = %1").arg(carino));
-        SqliteStatement q = db().prepare("SELECT l.sirano, l.stokno, l.sepetsirano, l.bakiye FROM siparis_satir l"
+        StoreStatement q = db().prepare("SELECT l.sirano, l.stokno, l.sepetsirano, l.bakiye FROM siparis_satir l"
                                          " JOIN siparis o ON o.idno = l.idno WHERE o.carino = ? AND l.bakiye > 0"
                                          " ORDER BY l.sirano LIMIT 1");
         q.bind(1, carino);
@@ -86,11 +86,11 @@ class TestAuthorization : public QObject
     {
         return QStringLiteral("%1/%2/%3/%4")
             .arg(db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino = %1").arg(carino).toUtf8()))
-            .arg(db().scalarInt(QStringLiteral("SELECT TOTAL(miktar * 1000 + sec + birimfiyat) FROM sepet WHERE carino = %1")
+            .arg(db().scalarInt(QStringLiteral("SELECT COALESCE(SUM(miktar * 1000 + sec + birimfiyat), 0.0) FROM sepet WHERE carino = %1")
                                     .arg(carino)
                                     .toUtf8()))
             .arg(db().scalarInt(QStringLiteral("SELECT COUNT(*) FROM siparis WHERE carino = %1").arg(carino).toUtf8()))
-            .arg(db().scalarInt(QStringLiteral("SELECT TOTAL(l.bakiye * 1000) FROM siparis_satir l JOIN siparis o"
+            .arg(db().scalarInt(QStringLiteral("SELECT COALESCE(SUM(l.bakiye * 1000), 0.0) FROM siparis_satir l JOIN siparis o"
                                                " ON o.idno = l.idno WHERE o.carino = %1")
                                     .arg(carino)
                                     .toUtf8()));
@@ -110,6 +110,7 @@ class TestAuthorization : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>(300, 8);
         // The representative's customers are those of sales representative 1; customer 2 is another's.
         QCOMPARE(scalar(QStringLiteral("SELECT saticino FROM cari WHERE carino = 1")), 1);
@@ -229,7 +230,7 @@ private Q_SLOTS:
             / 100.0;
         const int discount = scalar(QStringLiteral("SELECT CAST(indirim * 100 AS INTEGER) FROM cari WHERE carino = 1"));
         const auto lastLine = [&] {
-            SqliteStatement q = db().prepare("SELECT birimfiyat, indirim1, verenidno FROM sepet ORDER BY sirano DESC LIMIT 1");
+            StoreStatement q = db().prepare("SELECT birimfiyat, indirim1, verenidno FROM sepet ORDER BY sirano DESC LIMIT 1");
             q.step();
             return std::tuple(q.real(0), int(q.real(1) * 100), q.int32(2));
         };

@@ -5,7 +5,7 @@
 #include "DemoDataGenerator.h"
 #include "DemoUsers.h"
 #include "PasswordHash.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ private Q_SLOTS:
         for (const DemoUsers::User &u : DemoUsers::all()) {
             const DemoUsers::Credential *credential = DemoUsers::find(m_credentials, QLatin1String(u.name));
             QVERIFY2(credential, u.name);
-            SqliteStatement q = m_store->db().prepare("SELECT u.sifre, u.tip, u.aktif FROM istasyon i"
+            StoreStatement q = m_store->db().prepare("SELECT u.sifre, u.tip, u.aktif FROM istasyon i"
                                                       " JOIN kullanici u ON u.sirano = i.kullanici WHERE i.bilgisayarid = ?");
             q.bind(1, credential->workstation);
             QVERIFY2(q.step(), u.name);
@@ -104,7 +104,7 @@ private Q_SLOTS:
                        " FROM siparis_satir l WHERE l.stokno = s.stokno)) > 0.0001"),
                  qint64(0));
         // Barcodes are EAN-13 with a valid check digit.
-        SqliteStatement codes = m_store->db().prepare("SELECT barkod FROM stok");
+        StoreStatement codes = m_store->db().prepare("SELECT barkod FROM stok");
         while (codes.step()) {
             const QString code = codes.text(0);
             QCOMPARE(code.size(), 13);

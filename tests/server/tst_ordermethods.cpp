@@ -7,7 +7,7 @@
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "TransferRecords.h"
 
 #include <QImage>
@@ -112,6 +112,7 @@ class TestOrderMethods : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>();
         m_dealer = m_fixture->login(QStringLiteral("BAYI"));
         m_rep = m_fixture->login(QStringLiteral("MUDUR"));
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("minRows");
 
-        SqliteDb &db = m_fixture->db();
+        StoreDb &db = m_fixture->db();
         const TSonucBilgisi who = m_dealer;
         const TSonucBilgisi rep = m_rep;
         const int carino = who.CARINO;
@@ -386,7 +387,7 @@ private Q_SLOTS:
         auto c = connect();
         TServerMethods1Client proxy(*c);
         proxy.SepetHepsiniSil(dealer());
-        const int a = addLine(proxy, firstStock("1"), 2, 50, 0);
+        const int a = addLine(proxy, firstStock("1 = 1"), 2, 50, 0);
         const int b = addLine(proxy, firstStock("stokno > 10"), 4, 25, 5);
         const int kept = addLine(proxy, firstStock("stokno > 20"), 1, 10, 0);
         proxy.SepetSecimGuncelle(kept, 0);
@@ -574,7 +575,7 @@ private Q_SLOTS:
                                                   "kadi",   "sifre",  "mail",  "ambar"};
         QCOMPARE(proxy.MailGonserCari(a), 1);
         QCOMPARE(proxy.MailGonserCariNormal(a, QStringLiteral("satır 1,\"satır 2\"")), 1);
-        SqliteStatement q = m_fixture->db().prepare("SELECT tur, bilgisayarid, konu, alanlar FROM giden_kutusu ORDER BY sirano");
+        StoreStatement q = m_fixture->db().prepare("SELECT tur, bilgisayarid, konu, alanlar FROM giden_kutusu ORDER BY sirano");
         QVERIFY(q.step());
         QCOMPARE(q.text(0), QStringLiteral("MailGonserCari"));
         QCOMPARE(q.text(1), QStringLiteral("ID-1"));

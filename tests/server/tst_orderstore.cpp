@@ -3,7 +3,7 @@
 
 #include "DSException.h"
 #include "SearchText.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
 #include "Transaction.h"
@@ -28,9 +28,9 @@ private Q_SLOTS:
     {
         {
             Store store(path("a/b/siparis.db")); // folders are created
-            SqliteDb &db = store.db();
+            StoreDb &db = store.db();
             QCOMPARE(StoreSchema::version(db), StoreSchema::currentVersion);
-            SqliteStatement mode = db.prepare("PRAGMA journal_mode");
+            StoreStatement mode = db.prepare("PRAGMA journal_mode");
             QVERIFY(mode.step());
             QCOMPARE(mode.text(0), QStringLiteral("wal"));
             db.exec("INSERT INTO satici (saticino, adi) VALUES (1, 'AHMET')");
@@ -53,7 +53,7 @@ private Q_SLOTS:
     void transactionCommitsOrRollsBack()
     {
         Store store(path("tx.db"));
-        SqliteDb &db = store.db();
+        StoreDb &db = store.db();
         try {
             Transaction tx(db);
             db.exec("INSERT INTO satici (saticino, adi) VALUES (1, 'YARIM')");
@@ -95,7 +95,7 @@ private Q_SLOTS:
         for (int t = 0; t < threads; ++t)
             workers.emplace_back([&, t] {
                 try {
-                    SqliteDb &db = store.db();
+                    StoreDb &db = store.db();
                     for (int i = 0; i < writes; ++i) {
                         Transaction tx(db);
                         db.prepare("INSERT INTO satici (adi) VALUES (?)").bind(1, QStringLiteral("S%1-%2").arg(t).arg(i)).run();
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(double, rounded);
         Store store(path("round.db"));
-        SqliteStatement q = store.db().prepare("SELECT YUVARLA(?)");
+        StoreStatement q = store.db().prepare("SELECT YUVARLA(?)");
         q.bind(1, value);
         QVERIFY(q.step());
         QCOMPARE(q.real(0), rounded);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, folded);
         QCOMPARE(SearchText::fold(text), folded);
         Store store(path("fold.db"));
-        SqliteStatement q = store.db().prepare("SELECT KATLA(?)");
+        StoreStatement q = store.db().prepare("SELECT KATLA(?)");
         q.bind(1, text);
         QVERIFY(q.step());
         QCOMPARE(q.text(0), folded);

@@ -7,6 +7,7 @@
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
 #include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
 
@@ -75,12 +76,12 @@ class TestQuickOrder : public QObject
     TSonucBilgisi m_dealer;
     TSonucBilgisi m_rep;
 
-    SqliteDb &db() { return m_fixture->db(); }
+    StoreDb &db() { return m_fixture->db(); }
     qint64 count(const QString &sql) { return db().scalarInt(sql.toUtf8()); }
     TServerMethods1Client::Bilgi dealer() const { return ServerFixture::copy(m_dealer); }
     QString barcodeOf(int stokno)
     {
-        SqliteStatement q = db().prepare("SELECT barkod FROM stok WHERE stokno = ?");
+        StoreStatement q = db().prepare("SELECT barkod FROM stok WHERE stokno = ?");
         q.bind(1, stokno);
         q.step();
         return q.text(0);
@@ -111,6 +112,7 @@ class TestQuickOrder : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>();
         m_dealer = m_fixture->login(QStringLiteral("BAYI"));
         m_rep = m_fixture->login(QStringLiteral("TEMSILCI"));
@@ -469,6 +471,8 @@ private Q_SLOTS:
     // from the catalogue it holds.
     void olderStoreIsMigrated()
     {
+        if (TestDatabase::postgres())
+            QSKIP("a SQLite file of the second schema; PostgreSQL stores start at the current one");
         const QString path = m_fixture->databasePath() + QStringLiteral(".v2");
         const qint64 codes = count(QStringLiteral("SELECT COUNT(*) FROM stok_kod"));
         m_fixture->db().exec(QStringLiteral("VACUUM INTO '%1'").arg(path).toUtf8().constData());
@@ -477,7 +481,7 @@ private Q_SLOTS:
             ServerFixture::undoVersion3(old);
         }
         Store store(path);
-        SqliteDb &migrated = store.db();
+        StoreDb &migrated = store.db();
         QCOMPARE(StoreSchema::version(migrated), StoreSchema::currentVersion);
         QCOMPARE(migrated.scalarInt("SELECT COUNT(*) FROM stok_kod"), codes);
         QVERIFY(migrated.scalarInt("SELECT COUNT(*) FROM stok_kelime") >= 10);

@@ -7,7 +7,7 @@
 #include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
 
@@ -65,7 +65,7 @@ class TestServerKill : public QObject
     static constexpr int clients = 50;
     static constexpr int customers = 60;
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_database;
     QString m_path;
     int m_company = 0;
     QProcess m_server;
@@ -90,7 +90,7 @@ class TestServerKill : public QObject
         m_server.setArguments({QStringLiteral("--db"), m_path, QStringLiteral("--port"), QStringLiteral("0"),
                                QStringLiteral("--no-web"), QStringLiteral("--plain")});
         // Its log (refused connections above the per-address cap, above all) goes beside the store.
-        m_server.setStandardErrorFile(m_dir.filePath(QStringLiteral("sunucu.log")), QIODevice::Append);
+        m_server.setStandardErrorFile(m_database->folder() + QStringLiteral("/sunucu.log"), QIODevice::Append);
         m_server.start();
         QVERIFY(m_server.waitForStarted(10000));
         const QRegularExpression started(QStringLiteral("Sipariş sunucusu 127\\.0\\.0\\.1:(\\d+)"));
@@ -178,11 +178,14 @@ class TestServerKill : public QObject
             std::lock_guard kilit(m_kilit);
             onaylanan = m_onaylanan;
         }
-        SqliteDb db(m_path);
-        SqliteStatement check = db.prepare("PRAGMA integrity_check");
-        QVERIFY(check.step());
-        QCOMPARE(check.text(0), QStringLiteral("ok"));
-        SqliteStatement find = db.prepare("SELECT COUNT(*) FROM siparis o WHERE o.carino = ? AND o.anahtar = ?"
+        Store store(m_path);
+        StoreDb &db = store.db();
+        if (!TestDatabase::postgres()) {
+            StoreStatement check = db.prepare("PRAGMA integrity_check");
+            QVERIFY(check.step());
+            QCOMPARE(check.text(0), QStringLiteral("ok"));
+        }
+        StoreStatement find = db.prepare("SELECT COUNT(*) FROM siparis o WHERE o.carino = ? AND o.anahtar = ?"
                                           " AND EXISTS (SELECT 1 FROM siparis_satir l WHERE l.idno = o.idno)");
         int missing = 0;
         for (const Onaylanan &o : onaylanan) {
@@ -198,8 +201,10 @@ class TestServerKill : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         qputenv("PARVELA_SERVER_PLAIN", "1");
-        m_path = m_dir.filePath(QStringLiteral("siparis.db"));
+        m_database = std::make_unique<TestDatabase>();
+        m_path = m_database->location();
         Store store(m_path);
         DemoDataGenerator::Options options{200, customers, 7};
         options.credentials = ServerFixture::credentials();

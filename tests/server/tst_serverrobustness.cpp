@@ -8,7 +8,7 @@
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 
 #include <QTest>
 
@@ -33,10 +33,12 @@ class TestServerRobustness : public QObject
         QStringList parts;
         for (const char *table : {"sepet", "siparis", "siparis_satir", "giden_kutusu", "oturum_olayi"})
             parts << QString::number(m_fixture->db().scalarInt(QByteArray("SELECT COUNT(*) FROM ") + table));
-        parts << QString::number(m_fixture->db().scalarInt("SELECT TOTAL(bakiye) FROM siparis_satir"));
-        SqliteStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
-        check.step();
-        parts << check.text(0);
+        parts << QString::number(m_fixture->db().scalarInt("SELECT COALESCE(SUM(bakiye), 0.0) FROM siparis_satir"));
+        if (!TestDatabase::postgres()) { // the file's own check
+            StoreStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
+            check.step();
+            parts << check.text(0);
+        }
         return parts.join(QLatin1Char('/'));
     }
 
@@ -61,6 +63,7 @@ class TestServerRobustness : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>(200, 6);
         m_dealer = m_fixture->login(QStringLiteral("BAYI"));
         fillBasket(2);

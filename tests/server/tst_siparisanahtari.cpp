@@ -9,6 +9,7 @@
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
 #include "SqliteDb.h"
+#include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
 
@@ -30,8 +31,12 @@ Kosul t_kosul = nullptr;
 
 int kosuluUygula(sqlite3 *db, char **, const sqlite3_api_routines *)
 {
-    if (t_kosul)
+    // This runs inside the open, before the store sets its busy time-out: without one, reading
+    // the page count while another connection checkpoints would fail the open.
+    if (t_kosul) {
+        sqlite3_busy_timeout(db, 10000);
         t_kosul(db);
+    }
     return SQLITE_OK;
 }
 
@@ -86,7 +91,7 @@ class TestSiparisAnahtari : public QObject
 
     QString integrity()
     {
-        SqliteStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
+        StoreStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
         check.step();
         return check.text(0);
     }
@@ -94,6 +99,7 @@ class TestSiparisAnahtari : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>(200, 6);
         m_dealer = m_fixture->login(QStringLiteral("BAYI"));
         m_depot = m_fixture->login(QStringLiteral("DEPO"));
@@ -233,6 +239,8 @@ private Q_SLOTS:
     // the store is intact, holds what it held, and the same submission goes through.
     void storeThatCannotBeWritten()
     {
+        if (TestDatabase::postgres())
+            QSKIP("SQLite's own conditions; PostgreSQL's refusals are mapped in tst_pgstore");
         QFETCH(Kosul, kosul);
         QFETCH(QString, message);
         fillBasket(QStringLiteral("BAYI"), m_dealer, 3);
@@ -282,6 +290,8 @@ private Q_SLOTS:
     // and keeps its orders.
     void olderStoreIsMigrated()
     {
+        if (TestDatabase::postgres())
+            QSKIP("a SQLite file of the first schema; PostgreSQL stores start at the current one");
         const QString path = m_fixture->databasePath() + QStringLiteral(".v1");
         const qint64 stored = count("SELECT COUNT(*) FROM siparis");
         m_fixture->db().exec(QStringLiteral("VACUUM INTO '%1'").arg(path).toUtf8().constData());
@@ -293,7 +303,7 @@ private Q_SLOTS:
             QCOMPARE(StoreSchema::version(old), 1);
         }
         Store store(path);
-        SqliteDb &db = store.db();
+        StoreDb &db = store.db();
         QCOMPARE(StoreSchema::version(db), StoreSchema::currentVersion);
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM siparis"), stored);
         QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM pragma_table_info('siparis') WHERE name = 'anahtar'"), qint64(1));

@@ -54,6 +54,7 @@ class TestReferansSunucu : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_ortam = std::make_unique<TestOrtami>();
         m_sunucu = std::make_unique<ServerFixture>(200, 8);
         const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());

@@ -1,7 +1,7 @@
 #include "ModalBekleyici.h"
 #include "ServerFixture.h"
 #include "SigninSunucusu.h"
-#include "SqliteDb.h"
+#include "StoreDb.h"
 #include "TestOrtami.h"
 
 #include "identity/AmountFormat.h"
@@ -68,6 +68,7 @@ class TestSeccari : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QSKIP_WITHOUT_TEST_DATABASE();
         m_ortam = std::make_unique<TestOrtami>();
         m_sunucu = std::make_unique<SigninSunucusu>();
         m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));

@@ -1,0 +1,172 @@
+// The stock search of the order server over a large catalogue (500,000 items by default) on
+// SQLite (FTS5 trigram table) and on PostgreSQL (pg_trgm GIN index): the same demo catalogue
+// in both, each search text asked of both in turn through the client's proxy, medians printed
+// side by side with the rows each answered (which must agree). Figures only.
+//
+//   bench_storesearch --pg ADDRESS [--stock-count 500000] [--rounds 7]
+//
+// ADDRESS is a cluster (e.g. from scripts/pgcluster); a database is made in it and dropped.
+
+#include "DSConnection.h"
+#include "DemoDataGenerator.h"
+#include "MemTable.h"
+#include "OrderServer.h"
+#include "PasswordHash.h"
+#include "ResultSetReader.h"
+#include "Store.h"
+#include "TServerMethods1Client.h"
+#include "bench/BenchDatabase.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char *const texts[] = {"FREN BALATASI", "YAG FILTRESI DOBLO", "AMORTISOR", "PVFR00012", "BUJI EGEA",
+                             "8690000012",    "ON TAMPON",          "KX",        "ZZQQXX",    "RADYATOR FOCUS 1.6"};
+
+// One engine: its store with the demo catalogue and a server on a loopback port, signed in.
+class Engine
+{
+public:
+    Engine(const char *name, const QString &location, int stockCount) : m_name(name)
+    {
+        OrderServer::Config config;
+        config.databasePath = location;
+        config.port = 0;
+        config.web = false;
+        config.plain = true;
+        config.settings.searchLimit = 5000;
+        m_server = std::make_unique<OrderServer>(config);
+        QElapsedTimer timer;
+        timer.start();
+        DemoDataGenerator::Options options{stockCount, 60, 27};
+        options.hashCost = PasswordHash::Cost::minimal();
+        const auto credentials = DemoDataGenerator(m_server->store().db()).generate(options);
+        m_server->store().releaseThreadConnection();
+        std::printf("%s: %d stock items generated in %.1f s\n", name, stockCount, timer.elapsed() / 1000.0);
+        std::fflush(stdout);
+        m_server->start();
+        const DemoUsers::Credential *dealer = DemoUsers::find(credentials, QStringLiteral("BAYI"));
+        auto c = connection();
+        c->open();
+        TServerMethods1Client proxy(*c);
+        int result = -1;
+        int wait = 0;
+        const TSonucBilgisi *answer = proxy.GirisYap(dealer->workstation, dealer->user, dealer->password, m_session,
+                                                     result, wait);
+        if (!answer)
+            throw std::runtime_error("the dealer cannot sign in");
+        m_login = *answer;
+    }
+
+    // Milliseconds of one whole search call, and the rows it answered.
+    std::pair<double, int> search(const QString &text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto c = connection();
+        c->setSessionSecret(m_session);
+        c->open();
+        MemTable rows;
+        {
+            TServerMethods1Client proxy(*c);
+            CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(m_login)), rows);
+        }
+        c->close();
+        return {timer.nsecsElapsed() / 1e6, rows.rowCount()};
+    }
+
+    const char *name() const { return m_name; }
+
+private:
+    std::unique_ptr<DSConnection> connection()
+    {
+        auto c = std::make_unique<DSConnection>();
+        c->setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+        c->setParam(QStringLiteral("Port"), QString::number(m_server->port()));
+        c->setTimeouts(5000, 120000);
+        return c;
+    }
+
+    const char *m_name;
+    std::unique_ptr<OrderServer> m_server;
+    QString m_session;
+    TSonucBilgisi m_login;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("PARVELA_SERVER_PLAIN", "1");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{QStringLiteral("pg"), QStringLiteral("PostgreSQL cluster address."), QStringLiteral("address")},
+                       {QStringLiteral("stock-count"), QStringLiteral("Stock items."), QStringLiteral("n"),
+                        QStringLiteral("500000")},
+                       {QStringLiteral("rounds"), QStringLiteral("Times each text is searched per engine."),
+                        QStringLiteral("n"), QStringLiteral("7")}});
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("pg"))) {
+        std::fprintf(stderr, "bench_storesearch needs --pg (a cluster address, see scripts/pgcluster)\n");
+        return 2;
+    }
+    const int stockCount = std::clamp(parser.value(QStringLiteral("stock-count")).toInt(), 100, 500000);
+    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
+    try {
+        QTemporaryDir dir;
+        BenchDatabase database(parser.value(QStringLiteral("pg")), QStringLiteral("search"));
+        Engine sqlite("SQLite", dir.filePath(QStringLiteral("search.db")), stockCount);
+        Engine pg("PostgreSQL", database.location(), stockCount);
+        for (Engine *e : {&sqlite, &pg}) // warm both caches once
+            for (const char *text : texts)
+                e->search(QString::fromLatin1(text));
+
+        std::printf("\n%-22s %8s %12s %12s %8s\n", "search text", "rows", "SQLite ms", "PG ms", "PG/SQL");
+        std::vector<double> allSqlite, allPg;
+        bool agree = true;
+        for (const char *text : texts) {
+            std::vector<double> a, b;
+            int rowsA = 0, rowsB = 0;
+            for (int r = 0; r < rounds; ++r) { // interleaved, so both see the same machine
+                const auto [msA, nA] = sqlite.search(QString::fromLatin1(text));
+                const auto [msB, nB] = pg.search(QString::fromLatin1(text));
+                a.push_back(msA);
+                b.push_back(msB);
+                rowsA = nA;
+                rowsB = nB;
+            }
+            agree = agree && rowsA == rowsB;
+            allSqlite.insert(allSqlite.end(), a.begin(), a.end());
+            allPg.insert(allPg.end(), b.begin(), b.end());
+            const QByteArray rows = rowsA == rowsB ? QByteArray::number(rowsA)
+                                                   : QByteArray::number(rowsA) + "/" + QByteArray::number(rowsB);
+            std::printf("%-22s %8s %12.2f %12.2f %8.2f\n", text, rows.constData(), median(a), median(b),
+                        median(b) / std::max(median(a), 1e-9));
+        }
+        std::printf("%-22s %8s %12.2f %12.2f %8.2f\n", "all searches", "", median(allSqlite), median(allPg),
+                    median(allPg) / std::max(median(allSqlite), 1e-9));
+        std::printf("%s\n", agree ? "both engines answered the same rows" : "ROW COUNTS DIFFER");
+        return agree ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_storesearch: %s\n", e.what());
+        return 2;
+    }
+}

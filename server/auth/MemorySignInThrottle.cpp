@@ -1,0 +1,26 @@
+#include "MemorySignInThrottle.h"
+
+SignInThrottle::Failures MemorySignInThrottle::failuresOf(Kind kind, const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    return table(kind).value(key);
+}
+
+void MemorySignInThrottle::note(Kind kind, const QString &key, qint64 now)
+{
+    std::lock_guard lock(m_mutex);
+    QHash<QString, Failures> &failures = table(kind);
+    if (failures.size() >= maxEntries)
+        failures.removeIf([now](const auto &it) { return now - it.value().last > memoryMs; });
+    Failures &f = failures[key];
+    if (f.count > 0 && now - f.last > memoryMs)
+        f.count = 0;
+    ++f.count;
+    f.last = now;
+}
+
+void MemorySignInThrottle::forget(Kind kind, const QString &key)
+{
+    std::lock_guard lock(m_mutex);
+    table(kind).remove(key);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SignInThrottle.h"
+
+#include <QHash>
+
+// Sign-in failures in this server's memory.
+class MemorySignInThrottle final : public SignInThrottle
+{
+protected:
+    Failures failuresOf(Kind kind, const QString &key) override;
+    void note(Kind kind, const QString &key, qint64 now) override;
+    void forget(Kind kind, const QString &key) override;
+
+private:
+    QHash<QString, Failures> &table(Kind kind) { return kind == Kind::Workstation ? m_byWorkstation : m_byAddress; }
+
+    static constexpr int maxEntries = 100000;
+    std::mutex m_mutex;
+    QHash<QString, Failures> m_byWorkstation;
+    QHash<QString, Failures> m_byAddress;
+};

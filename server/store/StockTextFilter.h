@@ -1,0 +1,38 @@
+#pragma once
+
+#include "StoreDb.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// The substring search over the catalogue's folded text (stok.arama): every word must occur,
+// a word given in several spellings in any one of them. SQLite answers words of three letters
+// or more from its trigram full-text table and shorter ones from the stored text; PostgreSQL
+// answers a LIKE per spelling from its trigram index.
+class StockTextFilter
+{
+public:
+    // `words` folded (SearchText::words), each with its spellings (the first the word as typed;
+    // a word shorter than three letters is matched as typed only); `stock` the alias of the
+    // stok table in the query; the values take the positions from `firstPosition` on.
+    StockTextFilter(StoreEngine engine, const QList<QStringList> &words, const char *stock, int firstPosition);
+    // Each word in one spelling.
+    StockTextFilter(StoreEngine engine, const QStringList &words, const char *stock, int firstPosition);
+
+    // " AND ..." for each condition; empty without words.
+    const QByteArray &condition() const { return m_condition; }
+    void bind(StoreStatement &statement) const;
+    // The first position after this filter's values.
+    int nextPosition() const { return m_firstPosition + int(m_values.size()); }
+
+    // Whether any item's text holds `word` (folded, three letters or more).
+    static bool anyItemHas(StoreDb &db, const QString &word);
+
+private:
+    QByteArray placeholder(const QString &value);
+
+    QByteArray m_condition;
+    QStringList m_values;
+    int m_firstPosition;
+};

@@ -1,0 +1,367 @@
+// The order store on PostgreSQL: the statement translation, the SQL functions against their C++
+// originals, transactions, how refusals reach the client, two servers migrating one database at
+// once, shared sessions and sign-in failures, and the copy of a SQLite store. Skipped without a
+// cluster (PARVELA_TEST_PG).
+
+#include "DSException.h"
+#include "Dates.h"
+#include "DemoDataGenerator.h"
+#include "PasswordHash.h"
+#include "PgDb.h"
+#include "PgSql.h"
+#include "SearchText.h"
+#include "ServerFixture.h"
+#include "Store.h"
+#include "StoreCopy.h"
+#include "StockTextFilter.h"
+#include "StoreSchema.h"
+#include "StoredSessionStore.h"
+#include "StoredSignInThrottle.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
+#include "identity/AmountFormat.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+
+class TestPgStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<Store> m_store;
+
+    StoreDb &db() { return m_store->db(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (const QString why = TestDatabase::noCluster(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_database = std::make_unique<TestDatabase>(true);
+        m_store = std::make_unique<Store>(m_database->location());
+    }
+
+    void translation_data()
+    {
+        QTest::addColumn<QByteArray>("sqlite");
+        QTest::addColumn<QByteArray>("postgres");
+        QTest::addColumn<int>("parameters");
+        QTest::newRow("numbered") << QByteArray("SELECT ?1, ?12 FROM t WHERE a = ?1")
+                                  << QByteArray("SELECT $1, $12 FROM t WHERE a = $1") << 12;
+        QTest::newRow("bare") << QByteArray("INSERT INTO t VALUES (?, ?, ?)") << QByteArray("INSERT INTO t VALUES ($1, $2, $3)")
+                              << 3;
+        QTest::newRow("bare after numbered") << QByteArray("SELECT ?3, ?") << QByteArray("SELECT $3, $4") << 4;
+        QTest::newRow("quoted names fold") << QByteArray("SELECT \"SIRANO\" AS \"SIRANO\" FROM v")
+                                           << QByteArray("SELECT \"sirano\" AS \"sirano\" FROM v") << 0;
+        QTest::newRow("text untouched") << QByteArray("SELECT 'a?1 \"X\"', 'it''s ?' WHERE b = ?")
+                                        << QByteArray("SELECT 'a?1 \"X\"', 'it''s ?' WHERE b = $1") << 1;
+        QTest::newRow("comments untouched") << QByteArray("SELECT 1 -- why? \"X\"\n, ? /* ?2 */")
+                                            << QByteArray("SELECT 1 -- why? \"X\"\n, $1 /* ?2 */") << 1;
+    }
+
+    void translation()
+    {
+        QFETCH(QByteArray, sqlite);
+        QFETCH(QByteArray, postgres);
+        QFETCH(int, parameters);
+        const PgSql::Translated t = PgSql::translate(sqlite);
+        QCOMPARE(t.sql, postgres);
+        QCOMPARE(int(t.used.size()), parameters);
+    }
+
+    // YUVARLA gives what Yuvarla gives, on both sides of halves, for negatives, past a billion
+    // and for values that are no amount at all.
+    void roundingMatchesTheClient_data()
+    {
+        QTest::addColumn<double>("value");
+        const double values[] = {0.0, -0.0, 0.005, 0.015, 0.025, 1.005, 1.015, 2.675, -2.675, 100.125, -100.125,
+                                 2.49875, 0.1 + 0.2, 1e-12, -1e-12, 12345678.905, 999999999.995, 1e11 + 0.125,
+                                 -123456789012.345, 4503599627370495.5, 1e300, 0.994999999999, 0.995, 19.99 * 3,
+                                 1.0 / 3, -2.0 / 3, 7.125 * 1.18, std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+        for (double v : values)
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+
+    void roundingMatchesTheClient()
+    {
+        QFETCH(double, value);
+        StoreStatement q = db().prepare("SELECT YUVARLA(?)");
+        q.bind(1, value);
+        QVERIFY(q.step());
+        const double expected = Yuvarla(value);
+        QCOMPARE(QString::number(q.real(0), 'g', 17), QString::number(expected, 'g', 17));
+    }
+
+    // KATLA and KODLA give what SearchText::fold and SearchText::code give.
+    void textFunctionsMatchTheServer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("turkish") << QStringLiteral("Fren Balatası Ön çğıöşü ÇĞİÖŞÜ i");
+        QTest::newRow("blanks") << QStringLiteral("  a \t b \n c  ");
+        QTest::newRow("codes") << QStringLiteral("1k0-698/151a %_\\ 'x' \"y\"");
+        QTest::newRow("other latin") << QStringLiteral("éàâ ñ ø å");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("only blanks") << QStringLiteral(" \t ");
+        QTest::newRow("code in groups") << QStringLiteral("1K0 698 151 A");
+        QTest::newRow("code with separators") << QStringLiteral("1k0-698.151/a");
+        QTest::newRow("turkish code") << QStringLiteral("çlk-7734");
+        QTest::newRow("only separators") << QStringLiteral(" - ./ -");
+        QTest::newRow("other marks stay") << QStringLiteral("A_B+C,D:E");
+        QTest::newRow("no-break and wide spaces") << QStringLiteral("1K0\u00A0698\u2009151\u3000A\u2028B");
+    }
+
+    void textFunctionsMatchTheServer()
+    {
+        QFETCH(QString, text);
+        StoreStatement q = db().prepare("SELECT KATLA(?1), KODLA(?1)");
+        q.bind(1, text);
+        QVERIFY(q.step());
+        QCOMPARE(q.text(0), SearchText::fold(text));
+        QCOMPARE(q.text(1), SearchText::code(text));
+    }
+
+    void monthOfADay()
+    {
+        for (const QDate day : {QDate(2024, 2, 29), QDate(1999, 12, 31), QDate(2026, 1, 1)}) {
+            StoreStatement q = db().prepare("SELECT AY(?), printf('%06d', ?)");
+            q.bind(1, Dates::fromDate(day) + 0.75).bind(2, 42);
+            QVERIFY(q.step());
+            QCOMPARE(q.text(0), day.toString(u"yyyy-MM"));
+            QCOMPARE(q.text(1), QStringLiteral("000042"));
+        }
+    }
+
+    void transactionCommitsOrRollsBack()
+    {
+        try {
+            Transaction tx(db());
+            db().exec("INSERT INTO satici (saticino, adi) VALUES (901, 'YARIM')");
+            throw DSException(QStringLiteral("midway"));
+        } catch (const DSException &) {
+        }
+        QCOMPARE(db().scalarInt("SELECT COUNT(*) FROM satici WHERE saticino = 901"), qint64(0));
+        {
+            Transaction tx(db());
+            db().exec("INSERT INTO satici (saticino, adi) VALUES (902, 'TAM')");
+            tx.commit();
+        }
+        QCOMPARE(db().scalarInt("SELECT COUNT(*) FROM satici WHERE saticino = 902"), qint64(1));
+        QVERIFY(!db().inTransaction());
+    }
+
+    // A statement failed inside the transaction, the caller went on anyway: PostgreSQL drops the
+    // whole transaction, so its commit must fail, not report success.
+    void commitOfAFailedTransactionFails()
+    {
+        Transaction tx(db());
+        db().exec("INSERT INTO satici (saticino, adi) VALUES (903, 'ONCE')");
+        QVERIFY_THROWS_EXCEPTION(DSException, db().exec("INSERT INTO satici (saticino, adi) VALUES (903, 'TWICE')"));
+        QVERIFY_THROWS_EXCEPTION(DSException, tx.commit());
+        QCOMPARE(db().scalarInt("SELECT COUNT(*) FROM satici WHERE saticino = 903"), qint64(0));
+    }
+
+    // Refusals read as on SQLite: the cause in Turkish, no SQL, EVeritabaniHatasi.
+    void refusalsReachTheClientAsOnSqlite_data()
+    {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only") << QByteArray("SET default_transaction_read_only = on")
+                                   << QByteArray("INSERT INTO satici (saticino, adi) VALUES (904, 'X')")
+                                   << QStringLiteral("Sunucunun veritabanı şu anda yalnızca okunabilir");
+        QTest::newRow("unique key") << QByteArray("SET default_transaction_read_only = off")
+                                    << QByteArray("INSERT INTO ayar (anahtar, deger) VALUES ('surum', 'x')")
+                                    << QStringLiteral("Veritabanı hatası: işlem tamamlanamadı.");
+        QTest::newRow("bad statement") << QByteArray("SET default_transaction_read_only = off")
+                                       << QByteArray("SELECT nothing FROM nowhere")
+                                       << QStringLiteral("Veritabanı hatası: işlem tamamlanamadı.");
+    }
+
+    void refusalsReachTheClientAsOnSqlite()
+    {
+        QFETCH(QByteArray, setup);
+        QFETCH(QByteArray, statement);
+        QFETCH(QString, message);
+        PgDb own(m_database->location());
+        own.exec(setup.constData());
+        try {
+            own.prepare(statement).run();
+            QFAIL("the statement went through");
+        } catch (const DSException &e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+            QCOMPARE(e.className(), QStringLiteral("EVeritabaniHatasi"));
+            for (const char *word : {"INSERT", "SELECT", "satici", "ayar", "nowhere"})
+                QVERIFY2(!e.message().contains(QLatin1String(word), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
+    }
+
+    // The substring search takes a searched %, _ or \ as itself, on both engines alike.
+    void searchWordsAreLiteral_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("percent") << QStringLiteral("A%B") << QStringList{QStringLiteral("1")};
+        QTest::newRow("underscore") << QStringLiteral("C_D") << QStringList{QStringLiteral("3")};
+        QTest::newRow("backslash") << QStringLiteral("E\\F") << QStringList{QStringLiteral("5")};
+        QTest::newRow("two letters") << QStringLiteral("XB") << QStringList{QStringLiteral("2")};
+        QTest::newRow("quote") << QStringLiteral("G\"H") << QStringList{QStringLiteral("6")};
+    }
+
+    void searchWordsAreLiteral()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, found);
+        TestDatabase sqliteFile(false);
+        Store sqlite(sqliteFile.location());
+        for (Store *store : {m_store.get(), &sqlite}) {
+            StoreDb &db = store->db();
+            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900006");
+            const char *texts[] = {"XA%BX", "AXB", "XC_DX", "CXD", "XE\\FX", "G\"H"};
+            for (int i = 0; i < 6; ++i)
+                db.prepare("INSERT INTO stok (stokno, barkod, finishkod, adi, listefiyat, arama) VALUES (?, '', '', '', 1, ?)")
+                    .bindAll(900001 + i, texts[i])
+                    .run();
+            const StockTextFilter filter(db.engine(), {word}, "s", 1);
+            StoreStatement q = db.prepare("SELECT s.stokno - 900000 FROM stok s WHERE s.stokno > 900000"
+                                          + filter.condition() + " ORDER BY s.stokno");
+            filter.bind(q);
+            QStringList got;
+            while (q.step())
+                got << q.text(0);
+            QCOMPARE(got, found);
+        }
+    }
+
+    // A customer's writers wait for each other, other customers' writers do not, and a
+    // whole-store writer waits for them all.
+    void writeScopes_data()
+    {
+        QTest::addColumn<int>("firstKind");
+        QTest::addColumn<int>("secondKind");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("same customer") << int(WriteScope::Customer) << int(WriteScope::Customer) << true;
+        QTest::newRow("other customer") << int(WriteScope::Customer) << int(-WriteScope::Customer) << false;
+        QTest::newRow("rows beside a customer") << int(WriteScope::Customer) << int(WriteScope::Rows) << false;
+        QTest::newRow("whole store after a customer") << int(WriteScope::Customer) << int(WriteScope::WholeStore) << true;
+        QTest::newRow("customer after whole store") << int(WriteScope::WholeStore) << int(WriteScope::Customer) << true;
+    }
+
+    void writeScopes()
+    {
+        QFETCH(int, firstKind);
+        QFETCH(int, secondKind);
+        QFETCH(bool, waits);
+        // A negative kind: the same kind for customer 2 instead of 1.
+        auto scopeOf = [](int kind) {
+            return WriteScope{WriteScope::Kind(std::abs(kind)), kind < 0 ? 2 : 1};
+        };
+        PgDb first(m_database->location());
+        PgDb second(m_database->location());
+        first.beginWrite(scopeOf(firstKind));
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            second.beginWrite(scopeOf(secondKind));
+            done = true;
+            second.commit();
+        });
+        // Time enough for an advisory lock that is free.
+        QTest::qWait(300);
+        QCOMPARE(done.load(), !waits);
+        first.commit();
+        other.join();
+        QVERIFY(done);
+    }
+
+    // Servers starting together on an empty database: one migrates, the others find it done.
+    void serversMigrateOneDatabaseOnce()
+    {
+        TestDatabase fresh(true);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> servers;
+        for (int i = 0; i < 4; ++i)
+            servers.emplace_back([&] {
+                try {
+                    Store store(fresh.location());
+                } catch (...) {
+                    ++failures;
+                }
+            });
+        for (std::thread &t : servers)
+            t.join();
+        QCOMPARE(failures.load(), 0);
+        Store store(fresh.location());
+        QCOMPARE(StoreSchema::version(store.db()), StoreSchema::currentVersion);
+        QCOMPARE(store.db().scalarInt("SELECT COUNT(*) FROM schema_version"), qint64(StoreSchema::currentVersion));
+    }
+
+    // A session opened through one server is known to another; failures noted by two servers add up.
+    void sessionsAndFailuresAreShared()
+    {
+        Store other(m_database->location());
+        StoredSessionStore first(*m_store);
+        StoredSessionStore second(other);
+        const QString secret = first.open(7, QStringLiteral("WS-1"));
+        const auto found = second.find(secret);
+        QVERIFY(found);
+        QCOMPARE(found->userId, 7);
+        QCOMPARE(found->workstation, QStringLiteral("WS-1"));
+        second.closeUser(7);
+        QVERIFY(!first.find(secret));
+
+        StoredSignInThrottle a(*m_store);
+        StoredSignInThrottle b(other);
+        const QString ws = QStringLiteral("WS-GUESS");
+        const QString address = QStringLiteral("203.0.113.9");
+        QCOMPARE(a.waitMs(ws, address), qint64(0));
+        a.failed(ws, address);
+        b.failed(ws, address);
+        // Two failures of the workstation: the second doubling's wait, seen by both.
+        QVERIFY(a.waitMs(ws, address) > SignInThrottle::workstationRule.firstWaitMs);
+        QVERIFY(b.waitMs(ws, address) > SignInThrottle::workstationRule.firstWaitMs);
+        b.succeeded(ws);
+        QCOMPARE(a.waitMs(ws, address), qint64(0));
+    }
+
+    // A demo SQLite store copied into an empty PostgreSQL one: the same rows, the same amounts
+    // through the views, and new rows get keys past the copied ones.
+    void copyOfASqliteStore()
+    {
+        TestDatabase sqliteFile(false);
+        TestDatabase target(true);
+        Store source(sqliteFile.location());
+        DemoDataGenerator::Options options{300, 8, 7};
+        options.credentials = ServerFixture::credentials();
+        options.hashCost = PasswordHash::Cost::minimal();
+        DemoDataGenerator(source.db()).generate(options);
+        Store into(target.location());
+        const QList<StoreCopy::TableCount> counts = StoreCopy::copy(source.db(), into.db());
+        QVERIFY(counts.size() >= 20);
+        for (const StoreCopy::TableCount &c : counts) {
+            const QByteArray count = "SELECT COUNT(*) FROM " + c.table.toLatin1();
+            QCOMPARE(into.db().scalarInt(count), source.db().scalarInt(count));
+            QCOMPARE(c.rows, source.db().scalarInt(count));
+        }
+        // The code index and the word dictionary are made again from the copied items.
+        for (const char *derived : {"SELECT COUNT(*) FROM stok_kod",
+                                    "SELECT COUNT(DISTINCT kod || '/' || stokno || '/' || alan) FROM stok_kod",
+                                    "SELECT COUNT(*) FROM stok_kelime"})
+            QCOMPARE(into.db().scalarInt(derived), source.db().scalarInt(derived));
+        for (const char *sum : {"SELECT CAST(ROUND(SUM(BAKIYE) * 100) AS BIGINT) FROM cari_bakiye",
+                                "SELECT CAST(ROUND(SUM(KDVDAHIL) * 100) AS BIGINT) FROM fatura_toplami",
+                                "SELECT CAST(ROUND(SUM(NETTUTAR) * 100) AS BIGINT) FROM siparis_satiri",
+                                "SELECT SUM(LENGTH(icerik)) FROM dosya", "SELECT SUM(stokno * kdv) FROM stok"})
+            QCOMPARE(into.db().scalarInt(sum), source.db().scalarInt(sum));
+        into.db().exec("INSERT INTO kargo_firma (turid, adi) VALUES (1, 'YENI')");
+        QCOMPARE(into.db().lastInsertId(), source.db().scalarInt("SELECT MAX(sirano) FROM kargo_firma") + 1);
+        QVERIFY_THROWS_EXCEPTION(DSException, StoreCopy::copy(source.db(), into.db())); // not empty any more
+    }
+};
+
+QTEST_MAIN(TestPgStore)
+#include "tst_pgstore.moc"
