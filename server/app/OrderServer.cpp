@@ -11,7 +11,7 @@
 
 OrderServer::OrderServer(const Config &config)
     : m_config(config), m_store(std::make_unique<Store>(config.databasePath, Store::Options{config.databaseConnections})),
-      m_context(std::make_unique<MethodContext>(MethodContext{*m_store, config.settings}))
+      m_context(std::make_unique<MethodContext>(MethodContext{*m_store, config.settings, nullptr, nullptr}))
 {
     registerOrderServerMethods(m_registry, *m_context);
 }

@@ -24,7 +24,7 @@ struct MethodContext
 {
     Store &store;
     ServerSettings settings;
-    // Made by registerOrderServerMethods when not given.
+    // Made by registerOrderServerMethods when null.
     std::shared_ptr<SessionStore> sessions;
     std::shared_ptr<SignInThrottle> throttle;
 };
