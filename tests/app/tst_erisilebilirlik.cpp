@@ -106,10 +106,7 @@ private Q_SLOTS:
     {
         QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
-        m_sunucu = std::make_unique<ServerFixture>(400, 8);
-        // No opening advert comes up after sign-in: these tests drive the main window itself.
-        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        istemciyiSunucuyaYonelt(*m_sunucu);
+        m_sunucu = anaPencereSunucusu();
     }
 
     // The header's user, firm and representative are heard as values, each labelled by its

@@ -128,10 +128,7 @@ private Q_SLOTS:
         QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        m_sunucu = std::make_unique<ServerFixture>(400, 8);
-        // No opening advert comes up after sign-in: these tests drive the main window itself.
-        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        istemciyiSunucuyaYonelt(*m_sunucu);
+        m_sunucu = anaPencereSunucusu();
         qputenv("PARVELA_WEB_SITE", QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort()).toUtf8());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_acilanlar, "ac");
 

@@ -160,9 +160,7 @@ private Q_SLOTS:
     {
         QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
-        m_sunucu = std::make_unique<ServerFixture>(400, 8);
-        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        istemciyiSunucuyaYonelt(*m_sunucu);
+        m_sunucu = anaPencereSunucusu();
     }
 
     // Twenty pasted spreadsheet lines: eighteen single matches, one code two items share (the

@@ -68,10 +68,7 @@ private Q_SLOTS:
     {
         QSKIP_WITHOUT_TEST_DATABASE();
         ProgramBaslangici::uygula(*qApp);
-        m_sunucu = std::make_unique<ServerFixture>(200, 4);
-        // No opening advert comes up after sign-in: these tests drive the main window itself.
-        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
-        istemciyiSunucuyaYonelt(*m_sunucu);
+        m_sunucu = anaPencereSunucusu(200, 4);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_acilanlar, "ac");
         m_ortam = std::make_unique<TestOrtami>();
         girisYap();
