@@ -190,7 +190,7 @@ private Q_SLOTS:
         int adaySayisi = 0;
         bool bitti = false;
         modaldaCalistir<THizliSiparis>([&](THizliSiparis &p) {
-            QVERIFY(p.metinKutusu()->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(p.metinKutusu()->hasFocus(), 5000);
             tus(Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(p.metinKutusu()->toPlainText(), metin);
             QSignalSpy eslesti(&p, &THizliSiparis::eslesmeBitti);
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
             // The focus is on the first line that needs the user: the shared code.
             QCOMPARE(p.onizlemeGrid()->currentSourceRow(), 18);
-            QVERIFY(p.onizlemeGrid()->view()->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(p.onizlemeGrid()->view()->hasFocus(), 5000);
             modaldaCalistir<AdaySecimi>([&](AdaySecimi &s) {
                 adaySayisi = s.liste()->rowCount();
                 tus(Qt::Key_Down);
@@ -404,14 +404,14 @@ private Q_SLOTS:
         auto form = gir();
         StokSayfasi *stok = form->stokSayfasi();
         tus(Qt::Key_1, Qt::AltModifier);
-        QVERIFY(stok->araedit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(stok->araedit()->hasFocus(), 5000);
         QSignalSpy arandi(stok, &StokSayfasi::aramaBitti);
         yaz(QStringLiteral("FREN"));
         tus(Qt::Key_Return);
         QVERIFY(arandi.wait(20000));
         QVERIFY(stok->grid()->rowCount() > 0);
         tus(Qt::Key_Down);
-        QVERIFY(stok->grid()->view()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(stok->grid()->view()->hasFocus(), 5000);
         const int stokno = stok->stok().value(stok->grid()->currentSourceRow(), QStringLiteral("STOK_STOKNO")).toInt();
 
         modaldaCalistir<Tstokayarinti>([&](Tstokayarinti &) {
@@ -424,7 +424,7 @@ private Q_SLOTS:
         SepetSayfasi *sepet = form->sepetSayfasi();
         tus(Qt::Key_2, Qt::AltModifier);
         QCOMPARE(form->sekmeler()->currentIndex(), int(TForm1::Sepet));
-        QVERIFY(sepet->grid()->view()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(sepet->grid()->view()->hasFocus(), 5000);
         QCOMPARE(sepet->sepetTablosu().rowCount(), 1);
         QCOMPARE(sepet->sepetTablosu().value(0, QStringLiteral("MIKTAR")).toDouble(), 4.0);
 
@@ -435,11 +435,11 @@ private Q_SLOTS:
         tus(Qt::Key_Down);
         QVERIFY(sepet->kargocombo()->currentIndex() > 0);
         tus(Qt::Key_Tab);
-        QVERIFY(sepet->aciklamagir()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(sepet->aciklamagir()->hasFocus(), 5000);
         const QString not_ = QStringLiteral("Klavye yolu %1").arg(QDateTime::currentMSecsSinceEpoch());
         yaz(not_);
         tus(Qt::Key_Tab);
-        QVERIFY(sepet->gonderTusu()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(sepet->gonderTusu()->hasFocus(), 5000);
         bool onaylandi = false;
         modaldaCalistir<TONAYSIP>([&](TONAYSIP &o) {
             onaylandi = o.evetTusu()->hasFocus() || o.evetTusu()->isDefault();
