@@ -195,6 +195,9 @@ private Q_SLOTS:
         sepet->kargocombo()->setCurrentIndex(1);
         QCOMPARE(okunan(sepet->uyarikargo()), sepet->uyarikargo()->text());
 
+        // The overdue-balance warning comes from its own call when the tab opens; the question
+        // repeats it once it is there.
+        QTRY_VERIFY_WITH_TIMEOUT(!sepet->lbluyarbakiye()->text().isEmpty(), 10000);
         QString duyulan, duyulanUyari;
         modaldaCalistir<TONAYSIP>([&](TONAYSIP &o) {
             duyulan = okunan(o.Label2());
