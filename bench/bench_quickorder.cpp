@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -58,7 +59,9 @@ struct Answer
     int rows;
 };
 
-Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &codes)
+// One whole call on a new connection of the signed-in user, its rows copied into a table.
+Answer timedCall(quint16 port, const DemoServer::SignedIn &who,
+                 const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch)
 {
     QElapsedTimer t;
     t.start();
@@ -70,28 +73,24 @@ Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &c
     MemTable table;
     {
         TServerMethods1Client proxy(c);
-        CopyResultSet(proxy.KodlariEslestir(std::make_unique<TSonucBilgisi>(who.record), who.record.CARINO, codes), table);
+        CopyResultSet(fetch(proxy), table);
     }
     c.close();
     return {t.nsecsElapsed() / 1e6, table.rowCount()};
 }
 
+Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &codes)
+{
+    return timedCall(port, who, [&](TServerMethods1Client &p) {
+        return p.KodlariEslestir(std::make_unique<TSonucBilgisi>(who.record), who.record.CARINO, codes);
+    });
+}
+
 Answer searchCall(quint16 port, const DemoServer::SignedIn &who, const QString &text)
 {
-    QElapsedTimer t;
-    t.start();
-    DSConnection c;
-    c.setParam(QStringLiteral("Port"), QString::number(port));
-    c.setTimeouts(5000, 60000);
-    c.setSessionSecret(who.session);
-    c.open();
-    MemTable table;
-    {
-        TServerMethods1Client proxy(c);
-        CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record)), table);
-    }
-    c.close();
-    return {t.nsecsElapsed() / 1e6, table.rowCount()};
+    return timedCall(port, who, [&](TServerMethods1Client &p) {
+        return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record));
+    });
 }
 
 double median(std::vector<double> values)

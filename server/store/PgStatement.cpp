@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Type numbers of PostgreSQL's catalogue (pg_type.oid), fixed since ever.
@@ -151,17 +152,25 @@ QByteArrayView PgStatement::utf8(int column) const
     return QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
 }
 
+namespace {
+// The number of an empty value (0) or a truth value (1 or 0); nothing for any other text.
+std::optional<int> emptyOrTruth(QByteArrayView v)
+{
+    if (v.isEmpty() || v == "f")
+        return 0;
+    if (v == "t")
+        return 1;
+    return std::nullopt;
+}
+} // namespace
+
 // Truth values read as 1 and 0, and a number with a fraction as its whole part: what SQLite
 // answers for the same column.
 qint64 PgStatement::int64(int column) const
 {
     const QByteArrayView v = utf8(column);
-    if (v.isEmpty())
-        return 0;
-    if (v == "t")
-        return 1;
-    if (v == "f")
-        return 0;
+    if (const auto fixed = emptyOrTruth(v))
+        return *fixed;
     qint64 value = 0;
     const auto result = std::from_chars(v.data(), v.data() + v.size(), value);
     if (result.ec == std::errc() && result.ptr == v.data() + v.size())
@@ -173,12 +182,8 @@ qint64 PgStatement::int64(int column) const
 double PgStatement::real(int column) const
 {
     const QByteArrayView v = utf8(column);
-    if (v.isEmpty())
-        return 0;
-    if (v == "t")
-        return 1;
-    if (v == "f")
-        return 0;
+    if (const auto fixed = emptyOrTruth(v))
+        return *fixed;
     double value = 0;
     std::from_chars(v.data(), v.data() + v.size(), value);
     return value;
