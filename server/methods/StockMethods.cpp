@@ -71,6 +71,11 @@ const ResultColumns &campaignColumns()
 // Most spellings one mistyped word is widened to; more only slow the index down.
 constexpr int maxCorrections = 8;
 
+// Searches of at most this many words keep their statements on the connection. A text's shape
+// (how many words, which are short, whether it reads as a code) picks the statement, so the
+// bound keeps what a client can make a connection hold small (62 statements at most).
+constexpr int maxKeptWords = 4;
+
 // The conditions of one stock search on stok `s`, with the texts they bind from ?3 on.
 class SearchFilter
 {
@@ -78,7 +83,8 @@ public:
     // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
     // a word has several); StockTextFilter matches them on either engine.
     SearchFilter(StoreEngine engine, const QList<QStringList> &words)
-        : m_text(engine, words, "s", 3)
+        : m_engine(engine)
+        , m_text(engine, words, "s", 3)
         , m_sql("1 = 1" + m_text.condition())
     {
     }
@@ -89,9 +95,15 @@ public:
         m_code = code;
         const QByteArray codeItems =
             "(SELECT stokno FROM stok_kod WHERE kod = ?" + QByteArray::number(m_text.nextPosition()) + ")";
-        m_sql = "(s.stokno IN " + codeItems + " OR (" + m_sql + "))";
-        m_order = "s.stokno NOT IN " + codeItems + ", s.stokno";
-        m_tail = "ORDER BY q.stokno NOT IN " + codeItems + ", q.stokno";
+        // PostgreSQL ORs a key array with the text index (two bitmap scans); a subquery there
+        // would be tried against every item of the catalogue.
+        const auto isCodeItem = [&](const char *stokno) {
+            return m_engine == StoreEngine::Postgres ? stokno + QByteArray(" = ANY(ARRAY") + codeItems + ")"
+                                                     : stokno + QByteArray(" IN ") + codeItems;
+        };
+        m_sql = "(" + isCodeItem("s.stokno") + " OR (" + m_sql + "))";
+        m_order = "NOT " + isCodeItem("s.stokno") + ", s.stokno";
+        m_tail = "ORDER BY NOT " + isCodeItem("q.stokno") + ", q.stokno";
     }
 
     QByteArray where() const { return m_sql + " ORDER BY " + m_order + " LIMIT ?2"; }
@@ -104,6 +116,7 @@ public:
     }
 
 private:
+    StoreEngine m_engine;
     StockTextFilter m_text;
     QByteArray m_sql;
     QByteArray m_order = "s.stokno";
@@ -133,14 +146,19 @@ QStringList corrections(StoreDb &db, const QString &word)
     return found;
 }
 
-// The search's statement, stepped onto its first row; false in `found` when there is none.
+// The search's statement, stepped onto its first row; false in `found` when there is none. A
+// search as typed of few words keeps its statement on the connection; a longer one, or one
+// widened by corrections, is prepared for once.
 StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
                          const QString &code, bool &found)
 {
     SearchFilter filter(db.engine(), words);
     if (!code.isEmpty())
         filter.addCode(code);
-    StoreStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail());
+    const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
+    const bool keep = asTyped && words.size() <= maxKeptWords;
+    StoreStatement q = StockPricing::query(db, stockColumns(), filter.where(), filter.tail(),
+                                           keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
     q.bind(1, discount).bind(2, settings.searchLimit);
     filter.bind(q);
     found = q.step();
@@ -176,8 +194,10 @@ void stokAraKorven(MethodContext &ctx, ServerCall &c)
                 corrected = true;
             }
         }
-        if (corrected)
+        if (corrected) {
+            q.reset(); // the widened search may take the same kept statement
             q.emplace(runSearch(db, ctx.settings, discount, words, code, found));
+        }
     }
     // A wide search answers thousands of rows: the first are sent while the query still steps.
     c.streamResultSet(stockColumns().descs(), stockColumns().stream(std::move(*q), found));

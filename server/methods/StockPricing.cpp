@@ -5,10 +5,23 @@
 #include "StoreDb.h"
 
 namespace {
-const char *const priced = "WITH p AS ("
-                           " SELECT s.*, CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
-                           " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM stok s WHERE %1"
-                           "), q AS (SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net FROM p) ";
+// p carries every stok column but the search text, which no list shows and which would only be
+// copied and sorted along.
+// %2 is "MATERIALIZED " on PostgreSQL: q is then made once, so the VAT column rounds a stored net
+// price. Inlined, the net price's rounding is repeated inside the outer rounding for every use of
+// its argument, and that outer rounding is too dear to inline and runs as a function call per row.
+// kdvcarpani is the VAT factor as a double on both engines (PostgreSQL would otherwise repeat its
+// decimal division wherever the inlined rounding reads its argument); its value is unchanged.
+const char *const priced =
+    "WITH p AS ("
+    " SELECT s.stokno, s.barkod, s.finishkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.oemno,"
+    " s.ureticikodu, s.barkodno, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup, s.altgrup, s.ozelkod,"
+    " s.kdv, s.listefiyat, s.kampfiyat, s.yeni, s.kampanya, s.durum, s.kalan, s.alinansiparis, s.verilensiparis,"
+    " s.resim, s.satista,"
+    " CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
+    " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM stok s WHERE %1"
+    "), q AS %2(SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net,"
+    " CAST(1 + p.kdv / 100.0 AS DOUBLE PRECISION) AS kdvcarpani FROM p) ";
 } // namespace
 
 double StockPricing::customerDiscount(StoreDb &db, int carino)
@@ -23,9 +36,13 @@ double StockPricing::customerDiscount(StoreDb &db, int carino)
 }
 
 StoreStatement StockPricing::query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
-                                    const QByteArray &tail)
+                                    const QByteArray &tail, Statement kind)
 {
-    return db.prepare(QByteArray(priced).replace("%1", filter) + "SELECT " + columns.selectList() + " FROM q " + tail);
+    const QByteArray sql = QByteArray(priced)
+                               .replace("%1", filter)
+                               .replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "")
+                           + "SELECT " + columns.selectList() + " FROM q " + tail;
+    return kind == Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
 }
 
 std::pair<double, double> StockPricing::listPrice(StoreDb &db, int stokno, int carino)

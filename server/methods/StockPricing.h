@@ -15,12 +15,16 @@ namespace StockPricing {
 // The customer's discount; 0 for customer 0 (no customer chosen). An unknown customer is an error.
 double customerDiscount(StoreDb &db, int carino);
 
-// A statement over the priced items `q` (stok columns plus fiyat, ind and net) that pass
+// A statement over the priced items `q` (the stok columns but arama, plus fiyat, ind, net and kdvcarpani) that pass
 // `filter` (on stok `s`; may end in ORDER BY and LIMIT): "SELECT <columns> FROM q <tail>".
-// ?1 is the discount; the filter and tail number their own parameters from ?2.
-StoreStatement query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const QByteArray &tail);
+// ?1 is the discount; the filter and tail number their own parameters from ?2. A Kept statement
+// stays prepared on the connection for the next query of the same text: for hot queries whose
+// texts take few shapes.
+enum class Statement { Once, Kept };
+StoreStatement query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const QByteArray &tail,
+                     Statement kind = Statement::Once);
 // The net price with VAT, rounded, as a column expression over `q`.
-constexpr const char *vatIncluded = "YUVARLA(q.net * (1 + q.kdv / 100.0))";
+constexpr const char *vatIncluded = "YUVARLA(q.net * q.kdvcarpani)";
 
 // Unit price and discount rate of one item for a customer; an unknown item is an error.
 std::pair<double, double> listPrice(StoreDb &db, int stokno, int carino);

@@ -38,9 +38,14 @@ PgDb::PgDb(const QString &conninfo)
         // The address may hold a password: the log gets the reason only.
         StoreDb::failWithLog(reason, QStringLiteral("connect"));
     }
-    // Numbers as the client reads them, whatever the server's defaults.
+    // Numbers as the client reads them, whatever the server's defaults. Kept statements are
+    // planned for their values each time: how many items a LIKE pattern matches decides between
+    // the trigram index and a scan, and one generic plan would scan the whole catalogue for every
+    // pattern. Short statements are never worth compiling or splitting over workers; with many
+    // clients the cores are busy already.
     PQclear(execRaw("SET client_encoding = 'UTF8'; SET extra_float_digits = 3; SET DateStyle = 'ISO';"
-                    " SET client_min_messages = warning"));
+                    " SET client_min_messages = warning; SET plan_cache_mode = force_custom_plan; SET jit = off;"
+                    " SET max_parallel_workers_per_gather = 0"));
 }
 
 PgDb::~PgDb()

@@ -6,8 +6,25 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
+namespace {
+// Before the first connection: without the library's memory statistics every allocation skips
+// a process-wide mutex that many connections working at once would queue on.
+void configureLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+// Reads of the store go through a memory map: pages are read in place from the kernel's page
+// cache, shared by every connection, instead of copied into each connection's own cache.
+constexpr const char *mappedReads = "PRAGMA mmap_size=4294967296;";
+} // namespace
+
 SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(writeLock)
 {
+    configureLibraryOnce();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -21,6 +38,7 @@ SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(wri
     // An acknowledged order or basket change must survive a power cut, not only a crash of the
     // server: with FULL every commit reaches the disk (the WAL is synced) before it is answered.
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+    exec(mappedReads);
     SqlFunctions::install(*this);
     // Reads the schema now, so the first statement of a write transaction does not parse it
     // while holding the store's write lock.

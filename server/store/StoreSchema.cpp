@@ -13,12 +13,14 @@ extern const char *const searchTablesFill;
 extern const char *const pgSchemaV1;
 extern const char *const pgSchemaV2;
 extern const char *const pgSchemaV3;
+extern const char *const pgSchemaV4;
 extern const char *const pgSearchTablesFill;
 
 namespace {
-// Index i takes the store from version i to i + 1.
-const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3};
-const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3};
+// Index i takes the store from version i to i + 1; null where a version changes nothing on that
+// engine.
+const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3, nullptr};
+const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3, pgSchemaV4};
 static_assert(std::size(sqliteSteps) == StoreSchema::currentVersion);
 static_assert(std::size(pgSteps) == StoreSchema::currentVersion);
 } // namespace
@@ -44,7 +46,8 @@ void StoreSchema::migrate(StoreDb &db)
         db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         if (version(db) > at) // another process got there first
             continue;
-        db.exec(steps[at]);
+        if (steps[at])
+            db.exec(steps[at]);
         db.prepare("INSERT INTO schema_version (version) VALUES (?)").bind(1, at + 1).run();
         step.commit();
     }
