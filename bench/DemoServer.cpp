@@ -33,21 +33,22 @@ DemoServer::~DemoServer() = default;
 
 DemoServer::SignedIn DemoServer::signIn(const QString &user)
 {
-    if (!DemoUsers::find(m_credentials, user)) {
-        // A database kept from an earlier run: the user gets a password and workstation of this run.
-        const QList<DemoUsers::Credential> made = DemoUsers::randomCredentials();
-        const DemoUsers::Credential *found = DemoUsers::find(made, user);
-        if (!found)
-            throw DSException(QStringLiteral("%1 is no demo user").arg(user));
-        const DemoUsers::Credential fresh = *found;
-        StoreDb &db = m_server->store().db();
-        Transaction tx(db);
-        db.prepare("UPDATE kullanici SET sifre = ? WHERE adi = ?").bindAll(PasswordHash::hash(fresh.password), user).run();
-        tx.commit();
-        DemoDataGenerator(db).registerWorkstation(fresh.workstation, user);
-        m_credentials.append(fresh);
-    }
+    if (!DemoUsers::find(m_credentials, user))
+        m_credentials.append(renewCredential(m_server->store().db(), user));
     return signInAt(port(), *DemoUsers::find(m_credentials, user));
+}
+
+DemoUsers::Credential DemoServer::renewCredential(StoreDb &db, const QString &user)
+{
+    const QList<DemoUsers::Credential> made = DemoUsers::randomCredentials();
+    const DemoUsers::Credential *found = DemoUsers::find(made, user);
+    if (!found)
+        throw DSException(QStringLiteral("%1 is no demo user").arg(user));
+    Transaction tx(db);
+    db.prepare("UPDATE kullanici SET sifre = ? WHERE adi = ?").bindAll(PasswordHash::hash(found->password), user).run();
+    tx.commit();
+    DemoDataGenerator(db).registerWorkstation(found->workstation, user);
+    return *found;
 }
 
 QList<DemoUsers::Credential> DemoServer::generate(StoreDb &db, int stockCount, int customerCount, const char *label)

@@ -45,6 +45,9 @@ public:
     static QList<DemoUsers::Credential> generate(StoreDb &db, int stockCount, int customerCount,
                                                  const char *label = "");
     static SignedIn signInAt(quint16 port, const DemoUsers::Credential &credential);
+    // A demo user of a database kept from an earlier run (whose passwords were not kept) gets
+    // a new password and a workstation of this run.
+    static DemoUsers::Credential renewCredential(StoreDb &db, const QString &user);
 
 private:
     QTemporaryDir m_dir;

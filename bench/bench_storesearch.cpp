@@ -4,18 +4,20 @@
 // side by side with the rows each answered (which must agree). Figures only.
 //
 //   bench_storesearch --pg ADDRESS [--stock-count 500000] [--rounds 7]
+//   bench_storesearch --sqlite-db FILE --pg-db DATABASE-ADDRESS [...]
 //
-// ADDRESS is a cluster (e.g. from scripts/pgcluster); a database is made in it and dropped.
+// ADDRESS is a cluster (e.g. from scripts/pgcluster); a database is made in it and dropped. With
+// --sqlite-db and --pg-db the catalogues are kept: made when empty, used as they are otherwise.
 
 #include "DSConnection.h"
 #include "DemoDataGenerator.h"
 #include "MemTable.h"
 #include "OrderServer.h"
-#include "PasswordHash.h"
 #include "ResultSetReader.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
+#include "bench/DemoServer.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -45,16 +48,17 @@ public:
         config.plain = true;
         config.settings.searchLimit = 5000;
         m_server = std::make_unique<OrderServer>(config);
-        QElapsedTimer timer;
-        timer.start();
-        DemoDataGenerator::Options options{stockCount, 60, 27};
-        options.hashCost = PasswordHash::Cost::minimal();
-        const auto credentials = DemoDataGenerator(m_server->store().db()).generate(options);
+        StoreDb &db = m_server->store().db();
+        if (DemoDataGenerator(db).isEmpty()) {
+            m_credentials = DemoServer::generate(db, stockCount, 60, (QByteArray(name) + ": ").constData());
+        } else {
+            m_credentials.append(DemoServer::renewCredential(db, QStringLiteral("BAYI")));
+            std::printf("%s: kept catalogue of %lld stock items\n", name, db.scalarInt("SELECT COUNT(*) FROM stok"));
+        }
         m_server->store().releaseThreadConnection();
-        std::printf("%s: %d stock items generated in %.1f s\n", name, stockCount, timer.elapsed() / 1000.0);
         std::fflush(stdout);
         m_server->start();
-        const DemoUsers::Credential *dealer = DemoUsers::find(credentials, QStringLiteral("BAYI"));
+        const DemoUsers::Credential *dealer = DemoUsers::find(m_credentials, QStringLiteral("BAYI"));
         auto c = connection();
         c->open();
         TServerMethods1Client proxy(*c);
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<OrderServer> m_server;
     QString m_session;
     TSonucBilgisi m_login;
+    QList<DemoUsers::Credential> m_credentials;
 };
 
 double median(std::vector<double> v)
@@ -119,22 +124,31 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOptions({{QStringLiteral("pg"), QStringLiteral("PostgreSQL cluster address."), QStringLiteral("address")},
+                       {QStringLiteral("sqlite-db"), QStringLiteral("Kept SQLite catalogue (made when empty)."),
+                        QStringLiteral("file")},
+                       {QStringLiteral("pg-db"), QStringLiteral("Kept PostgreSQL catalogue database (made when empty)."),
+                        QStringLiteral("address")},
                        {QStringLiteral("stock-count"), QStringLiteral("Stock items."), QStringLiteral("n"),
                         QStringLiteral("500000")},
                        {QStringLiteral("rounds"), QStringLiteral("Times each text is searched per engine."),
                         QStringLiteral("n"), QStringLiteral("7")}});
     parser.process(app);
-    if (!parser.isSet(QStringLiteral("pg"))) {
-        std::fprintf(stderr, "bench_storesearch needs --pg (a cluster address, see scripts/pgcluster)\n");
+    const bool kept = parser.isSet(QStringLiteral("sqlite-db")) && parser.isSet(QStringLiteral("pg-db"));
+    if (!parser.isSet(QStringLiteral("pg")) && !kept) {
+        std::fprintf(stderr, "bench_storesearch needs --pg (a cluster address, see scripts/pgcluster),"
+                             " or --sqlite-db and --pg-db\n");
         return 2;
     }
     const int stockCount = std::clamp(parser.value(QStringLiteral("stock-count")).toInt(), 100, 500000);
     const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
     try {
         QTemporaryDir dir;
-        BenchDatabase database(parser.value(QStringLiteral("pg")), QStringLiteral("search"));
-        Engine sqlite("SQLite", dir.filePath(QStringLiteral("search.db")), stockCount);
-        Engine pg("PostgreSQL", database.location(), stockCount);
+        std::optional<BenchDatabase> database;
+        if (!kept)
+            database.emplace(parser.value(QStringLiteral("pg")), QStringLiteral("search"));
+        Engine sqlite("SQLite", kept ? parser.value(QStringLiteral("sqlite-db")) : dir.filePath(QStringLiteral("search.db")),
+                      stockCount);
+        Engine pg("PostgreSQL", kept ? parser.value(QStringLiteral("pg-db")) : database->location(), stockCount);
         for (Engine *e : {&sqlite, &pg}) // warm both caches once
             for (const char *text : texts)
                 e->search(QString::fromLatin1(text));
