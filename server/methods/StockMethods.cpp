@@ -82,9 +82,9 @@ class SearchFilter
 public:
     // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
     // a word has several); StockTextFilter matches them on either engine.
-    SearchFilter(StoreEngine engine, const QList<QStringList> &words)
-        : m_engine(engine)
-        , m_text(engine, words, "s", 3)
+    SearchFilter(StoreDb &db, const QList<QStringList> &words)
+        : m_engine(db.engine())
+        , m_text(db, words, "s", 3)
         , m_sql("1 = 1" + m_text.condition())
     {
     }
@@ -152,7 +152,7 @@ QStringList corrections(StoreDb &db, const QString &word)
 StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
                          const QString &code, bool &found)
 {
-    SearchFilter filter(db.engine(), words);
+    SearchFilter filter(db, words);
     if (!code.isEmpty())
         filter.addCode(code);
     const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });

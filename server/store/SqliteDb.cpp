@@ -3,6 +3,7 @@
 #include "DSException.h"
 #include "SqlFunctions.h"
 #include "SqliteStatement.h"
+#include "TrigramFrequencies.h"
 
 #include <sqlite3.h>
 
@@ -39,6 +40,8 @@ SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(wri
     // server: with FULL every commit reaches the disk (the WAL is synced) before it is answered.
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     exec(mappedReads);
+    exec(TrigramFrequencies::vocabularyView);
+    m_trigrams = &TrigramFrequencies::of(QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
     SqlFunctions::install(*this);
     // Reads the schema now, so the first statement of a write transaction does not parse it
     // while holding the store's write lock.

@@ -38,6 +38,7 @@ public:
     void commit() override;
     void rollback() override;
     void rebuildSearchIndex() override;
+    TrigramFrequencies *trigramFrequencies() override { return m_trigrams; }
     void finishBulkLoad() override;
 
     sqlite3 *handle() const { return m_db; }
@@ -50,5 +51,6 @@ private:
     sqlite3 *m_db = nullptr;
     std::mutex *m_writeLock = nullptr;
     std::unique_lock<std::mutex> m_turn;
+    TrigramFrequencies *m_trigrams = nullptr;
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> m_cache;
 };

@@ -7,18 +7,18 @@
 #include <QStringList>
 
 // The substring search over the catalogue's folded text (stok.arama): every word must occur,
-// a word given in several spellings in any one of them. SQLite answers words of three letters
-// or more from its trigram full-text table and shorter ones from the stored text; PostgreSQL
-// answers a LIKE per spelling from its trigram index.
+// a word given in several spellings in any one of them. SQLite narrows the items down by the
+// rarest trigrams of each word of three letters or more in its full-text table and tests the
+// stored text for every word; PostgreSQL answers a LIKE per spelling from its trigram index.
 class StockTextFilter
 {
 public:
     // `words` folded (SearchText::words), each with its spellings (the first the word as typed;
     // a word shorter than three letters is matched as typed only); `stock` the alias of the
     // stok table in the query; the values take the positions from `firstPosition` on.
-    StockTextFilter(StoreEngine engine, const QList<QStringList> &words, const char *stock, int firstPosition);
+    StockTextFilter(StoreDb &db, const QList<QStringList> &words, const char *stock, int firstPosition);
     // Each word in one spelling.
-    StockTextFilter(StoreEngine engine, const QStringList &words, const char *stock, int firstPosition);
+    StockTextFilter(StoreDb &db, const QStringList &words, const char *stock, int firstPosition);
 
     // " AND ..." for each condition; empty without words.
     const QByteArray &condition() const { return m_condition; }
@@ -30,6 +30,7 @@ public:
     static bool anyItemHas(StoreDb &db, const QString &word);
 
 private:
+    static QStringList usedSpellings(const QStringList &spellings);
     QByteArray placeholder(const QString &value);
 
     QByteArray m_condition;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TrigramFrequencies;
+
 // The engines the order store runs on.
 enum class StoreEngine { Sqlite, Postgres };
 
@@ -62,6 +64,8 @@ public:
 
     // After a bulk load of the catalogue: the substring search index is built in one go.
     virtual void rebuildSearchIndex() = 0;
+    // How common each trigram of the search index is, where the engine's search asks for it.
+    virtual TrigramFrequencies *trigramFrequencies() { return nullptr; }
     // After rows were written with their keys given (demo data, a copied store): key counters
     // move past them, and the planner learns the new sizes.
     virtual void finishBulkLoad() = 0;

@@ -201,7 +201,9 @@ private Q_SLOTS:
         }
     }
 
-    // The substring search takes a searched %, _ or \ as itself, on both engines alike.
+    // The substring search takes a searched %, _ or \ as itself, on both engines alike; a word is
+    // found only where it stands whole (its trigrams apart do not count), also beyond the basic
+    // plane, where three UTF-16 units are fewer than three characters.
     void searchWordsAreLiteral_data()
     {
         QTest::addColumn<QString>("word");
@@ -211,6 +213,8 @@ private Q_SLOTS:
         QTest::newRow("backslash") << QStringLiteral("E\\F") << QStringList{QStringLiteral("5")};
         QTest::newRow("two letters") << QStringLiteral("XB") << QStringList{QStringLiteral("2")};
         QTest::newRow("quote") << QStringLiteral("G\"H") << QStringList{QStringLiteral("6")};
+        QTest::newRow("trigrams apart") << QStringLiteral("ABCD") << QStringList{QStringLiteral("9")};
+        QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001F697Z") << QStringList{QStringLiteral("7")};
     }
 
     void searchWordsAreLiteral()
@@ -221,13 +225,13 @@ private Q_SLOTS:
         Store sqlite(sqliteFile.location());
         for (Store *store : {m_store.get(), &sqlite}) {
             StoreDb &db = store->db();
-            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900006");
-            const char *texts[] = {"XA%BX", "AXB", "XC_DX", "CXD", "XE\\FX", "G\"H"};
-            for (int i = 0; i < 6; ++i)
+            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900009");
+            const char *texts[] = {"XA%BX", "AXB", "XC_DX", "CXD", "XE\\FX", "G\"H", "Y\U0001F697Z", "ABCYBCD", "QABCDQ"};
+            for (int i = 0; i < 9; ++i)
                 db.prepare("INSERT INTO stok (stokno, barkod, finishkod, adi, listefiyat, arama) VALUES (?, '', '', '', 1, ?)")
                     .bindAll(900001 + i, texts[i])
                     .run();
-            const StockTextFilter filter(db.engine(), {word}, "s", 1);
+            const StockTextFilter filter(db, {word}, "s", 1);
             StoreStatement q = db.prepare("SELECT s.stokno - 900000 FROM stok s WHERE s.stokno > 900000"
                                           + filter.condition() + " ORDER BY s.stokno");
             filter.bind(q);
