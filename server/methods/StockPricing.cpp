@@ -35,14 +35,35 @@ double StockPricing::customerDiscount(StoreDb &db, int carino)
     return q.real(0);
 }
 
+namespace {
+StoreStatement prepared(StoreDb &db, const QByteArray &sql, StockPricing::Statement kind)
+{
+    return kind == StockPricing::Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
+}
+
+QByteArray pricedSql(StoreDb &db, const QByteArray &filter)
+{
+    return QByteArray(priced).replace("%1", filter).replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
+}
+} // namespace
+
 StoreStatement StockPricing::query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
                                     const QByteArray &tail, Statement kind)
 {
-    const QByteArray sql = QByteArray(priced)
-                               .replace("%1", filter)
-                               .replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "")
-                           + "SELECT " + columns.selectList() + " FROM q " + tail;
-    return kind == Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
+    return prepared(db, pricedSql(db, filter) + "SELECT " + columns.selectList() + " FROM q " + tail, kind);
+}
+
+StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
+                                        const FirstRows &first, Statement kind)
+{
+    const QByteArray select = "SELECT " + columns.selectList() + " FROM q ORDER BY " + first.orderOnPriced;
+    // SQLite flattens p and q into one pass over the items in order and stops at the limit; an
+    // order and limit inside p would make it sort the priced rows once more. PostgreSQL makes q
+    // once, so the limit goes inside, before the pricing.
+    if (db.engine() == StoreEngine::Postgres)
+        return prepared(db, pricedSql(db, filter + " ORDER BY " + first.orderOnStock + " LIMIT " + first.limit) + select,
+                        kind);
+    return prepared(db, pricedSql(db, filter) + select + " LIMIT " + first.limit, kind);
 }
 
 std::pair<double, double> StockPricing::listPrice(StoreDb &db, int stokno, int carino)

@@ -15,14 +15,27 @@ namespace StockPricing {
 // The customer's discount; 0 for customer 0 (no customer chosen). An unknown customer is an error.
 double customerDiscount(StoreDb &db, int carino);
 
-// A statement over the priced items `q` (the stok columns but arama, plus fiyat, ind, net and kdvcarpani) that pass
-// `filter` (on stok `s`; may end in ORDER BY and LIMIT): "SELECT <columns> FROM q <tail>".
-// ?1 is the discount; the filter and tail number their own parameters from ?2. A Kept statement
-// stays prepared on the connection for the next query of the same text: for hot queries whose
-// texts take few shapes.
+// A statement over the priced items `q` (the stok columns but arama, plus fiyat, ind, net and
+// kdvcarpani) that pass `filter` (on stok `s`): "SELECT <columns> FROM q <tail>". ?1 is the
+// discount; the filter and tail number their own parameters from ?2. A Kept statement stays
+// prepared on the connection for the next query of the same text: for hot queries whose texts
+// take few shapes.
 enum class Statement { Once, Kept };
 StoreStatement query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const QByteArray &tail,
                      Statement kind = Statement::Once);
+
+// The first rows in an order: its terms over stok `s` and the same over `q`, and the placeholder
+// of the number of rows.
+struct FirstRows
+{
+    QByteArray orderOnStock;
+    QByteArray orderOnPriced;
+    QByteArray limit;
+};
+// As query, for the first rows only: only they are priced.
+StoreStatement firstRows(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const FirstRows &first,
+                         Statement kind = Statement::Once);
+
 // The net price with VAT, rounded, as a column expression over `q`.
 constexpr const char *vatIncluded = "YUVARLA(q.net * q.kdvcarpani)";
 

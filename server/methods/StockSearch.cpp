@@ -1,0 +1,180 @@
+#include "StockSearch.h"
+
+#include "Checks.h"
+#include "MethodContext.h"
+#include "ResultColumns.h"
+#include "SearchText.h"
+#include "StockPricing.h"
+#include "StockTextFilter.h"
+#include "StoreDb.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace ColumnType;
+
+const ResultColumns &StockSearch::columns()
+{
+    static const ResultColumns columns{
+        {"DURUM", I, "q.durum"},
+        {"OEM1", T, "q.oem1"},
+        {"OEM2", T, "q.oem2"},
+        {"OEM3", T, "q.oem3"},
+        {"BARKOD", T, "q.barkod"},
+        {"FINISHKOD", T, "q.finishkod"},
+        {"ADI", T, "q.adi"},
+        {"OEM4", T, "q.oem4"},
+        {"STOK_STOKNO", I, "q.stokno"},
+        {"URETICIKODU", T, "q.ureticikodu"},
+        {"RESIM", I, "q.resim"},
+        {"BARKOD_BARKODNO", T, "q.barkodno"},
+        {"DIGERADI", T, "q.digeradi"},
+        {"DPKOD", T, "q.dpkod"},
+        {"OEMNO", T, "q.oemno"},
+        {"BIRIM", T, "q.birim"},
+        {"MARKA", T, "q.marka"},
+        {"MODEL", T, "q.model"},
+        {"ANAGRUP", T, "q.anagrup"},
+        {"OZELKOD", T, "q.ozelkod"},
+        {"KALAN", D, "q.kalan"},
+        {"PKOD", T, "q.pkod"},
+        {"KDV", I, "q.kdv"},
+        {"ALINANSIPARIS", D, "q.alinansiparis"},
+        {"VERILENSIPARIS", D, "q.verilensiparis"},
+        {"LISTEFIYAT1", D, "q.listefiyat"},
+        {"KAMPFIYAT", D, "q.kampfiyat"},
+        {"FIYAT", D, "q.fiyat"},
+        {"Y", I, "q.yeni"},
+        {"K", I, "q.kampanya"},
+        {"INDIRIM", D, "q.ind"},
+        {"NETFIYAT", D, "q.net"},
+        {"KDVDAHIL", D, StockPricing::vatIncluded},
+    };
+    return columns;
+}
+
+namespace {
+// Most spellings one mistyped word is widened to; more only slow the index down.
+constexpr int maxCorrections = 8;
+
+// Searches of at most this many words keep their statements on the connection. A text's shape
+// (how many words, which are short, whether it reads as a code) picks the statement, so the
+// bound keeps what a client can make a connection hold small (62 statements at most).
+constexpr int maxKeptWords = 4;
+
+// The conditions of one stock search on stok `s`, with the texts they bind from ?3 on.
+class SearchFilter
+{
+public:
+    // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
+    // a word has several); StockTextFilter matches them on either engine.
+    SearchFilter(StoreDb &db, const QList<QStringList> &words)
+        : m_engine(db.engine())
+        , m_text(db, words, "s", 3)
+        , m_sql("1 = 1" + m_text.condition())
+    {
+    }
+
+    // Items with `code` among their codes (SearchText::code form) come too, and first.
+    void addCode(const QString &code)
+    {
+        m_code = code;
+        const QByteArray codeItems =
+            "(SELECT stokno FROM stok_kod WHERE kod = ?" + QByteArray::number(m_text.nextPosition()) + ")";
+        // PostgreSQL ORs a key array with the text index (two bitmap scans); a subquery there
+        // would be tried against every item of the catalogue.
+        const auto isCodeItem = [&](const char *stokno) {
+            return m_engine == StoreEngine::Postgres ? stokno + QByteArray(" = ANY(ARRAY") + codeItems + ")"
+                                                     : stokno + QByteArray(" IN ") + codeItems;
+        };
+        m_sql = "(" + isCodeItem("s.stokno") + " OR (" + m_sql + "))";
+        m_orderOnStock = "NOT " + isCodeItem("s.stokno") + ", s.stokno";
+        m_orderOnPriced = "NOT " + isCodeItem("q.stokno") + ", q.stokno";
+    }
+
+    const QByteArray &where() const { return m_sql; }
+    // Code items first, then by stock number; at most the limit bound at ?2.
+    StockPricing::FirstRows first() const { return {m_orderOnStock, m_orderOnPriced, "?2"}; }
+    void bind(StoreStatement &statement) const
+    {
+        m_text.bind(statement);
+        if (!m_code.isEmpty())
+            statement.bind(m_text.nextPosition(), m_code);
+    }
+
+private:
+    StoreEngine m_engine;
+    StockTextFilter m_text;
+    QByteArray m_sql;
+    QByteArray m_orderOnStock = "s.stokno";
+    QByteArray m_orderOnPriced = "q.stokno";
+    QString m_code;
+};
+
+bool plainWord(const QString &word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The words of names and brands one edit away from `word`, for a word of four letters or more
+// that finds nothing on its own; empty when there is none or the word needs no correction.
+QStringList corrections(StoreDb &db, const QString &word)
+{
+    if (word.size() < 4 || !plainWord(word) || StockTextFilter::anyItemHas(db, word))
+        return {};
+    StoreStatement q = db.cached("SELECT kelime FROM stok_kelime WHERE uzunluk BETWEEN ? AND ? ORDER BY kelime");
+    q.bindAll(int(word.size()) - 1, int(word.size()) + 1);
+    QStringList found;
+    while (q.step() && found.size() < maxCorrections) {
+        const QString candidate = q.text(0);
+        if (plainWord(candidate) && SearchText::withinOneEdit(word, candidate))
+            found.append(candidate);
+    }
+    return found;
+}
+
+// The search's statement, stepped onto its first row; false in `found` when there is none. A
+// search as typed of few words keeps its statement on the connection; a longer one, or one
+// widened by corrections, is prepared for once.
+StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
+                         const QString &code, bool &found)
+{
+    SearchFilter filter(db, words);
+    if (!code.isEmpty())
+        filter.addCode(code);
+    const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
+    const bool keep = asTyped && words.size() <= maxKeptWords;
+    StoreStatement q = StockPricing::firstRows(db, StockSearch::columns(), filter.where(), filter.first(),
+                                               keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
+    q.bind(1, discount).bind(2, settings.searchLimit);
+    filter.bind(q);
+    found = q.step();
+    return q;
+}
+
+} // namespace
+
+StoreStatement StockSearch::run(StoreDb &db, const ServerSettings &settings, double discount, const QString &text,
+                                bool &found)
+{
+    const QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
+    QList<QStringList> words;
+    for (const QString &word : Checks::searchWords(text, settings.searchWords))
+        words.append(QStringList{word});
+    std::optional<StoreStatement> q;
+    q.emplace(runSearch(db, settings, discount, words, code, found));
+    if (!found) {
+        bool corrected = false;
+        for (QStringList &spellings : words) {
+            if (QStringList others = corrections(db, spellings.first()); !others.isEmpty()) {
+                spellings = others;
+                corrected = true;
+            }
+        }
+        if (corrected) {
+            q.reset(); // the widened search may take the same kept statement
+            q.emplace(runSearch(db, settings, discount, words, code, found));
+        }
+    }
+    return std::move(*q);
+}
