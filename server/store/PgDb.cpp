@@ -2,6 +2,7 @@
 
 #include "DSException.h"
 #include "PgStatement.h"
+#include "TrigramFrequencies.h"
 
 #include <libpq-fe.h>
 
@@ -46,6 +47,7 @@ PgDb::PgDb(const QString &conninfo)
     PQclear(execRaw("SET client_encoding = 'UTF8'; SET extra_float_digits = 3; SET DateStyle = 'ISO';"
                     " SET client_min_messages = warning; SET plan_cache_mode = force_custom_plan; SET jit = off;"
                     " SET max_parallel_workers_per_gather = 0"));
+    m_trigrams = &TrigramFrequencies::of(conninfo);
 }
 
 PgDb::~PgDb()

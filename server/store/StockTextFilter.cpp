@@ -27,33 +27,42 @@ QString likeAnywhere(const QString &word)
     return u'%' + escaped + u'%';
 }
 
-// The phrase of the full-text index for one trigram: the index's own token, so its test needs no
-// positions.
-QString ftsTrigram(const std::u32string &codePoints, size_t at)
+// Which three characters an engine's trigram index can look up: any on SQLite's full-text table;
+// on PostgreSQL letters and digits only (pg_trgm splits words at anything else, by the C locale
+// of the store's cluster, so a pattern such as "1.6" has no trigram there).
+bool indexable(StoreEngine engine, QStringView triple)
 {
-    return ftsPhrase(QString::fromUcs4(codePoints.data() + at, 3));
+    if (engine == StoreEngine::Sqlite)
+        return true;
+    return std::all_of(triple.begin(), triple.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
 }
 
-// The index's condition for one spelling: its two rarest trigrams, both present in every item
-// that holds the spelling (items that hold them apart are dropped by the exact test that goes
-// with it); empty for a spelling of fewer than three characters.
-QString rareTrigrams(TrigramFrequencies &frequencies, StoreDb &db, const QString &spelling)
+// The two rarest of a spelling's trigrams its engine's index can look up, as written in the
+// spelling: both occur in every item that holds the spelling, so they narrow the items down
+// cheaply (an item that holds them apart is dropped by the exact test that goes with them).
+// Empty when there is none (a spelling of fewer than three characters).
+QStringList rarestTrigrams(TrigramFrequencies &frequencies, StoreDb &db, const QString &spelling)
 {
     const std::u32string codePoints = spelling.toStdU32String();
     struct Candidate
     {
         qint64 items;
-        size_t at;
+        QString triple;
     };
     QList<Candidate> candidates;
-    for (size_t at = 0; at + 3 <= codePoints.size(); ++at)
-        candidates.append({frequencies.items(db, QString::fromUcs4(codePoints.data() + at, 3).toLower()), at});
+    for (size_t at = 0; at + 3 <= codePoints.size(); ++at) {
+        const QString triple = QString::fromUcs4(codePoints.data() + at, 3);
+        if (indexable(db.engine(), triple))
+            candidates.append({frequencies.items(db, triple.toLower()), triple});
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.items < b.items; });
-    QStringList terms;
+    QStringList rarest;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, candidates.size()); ++i)
-        terms.append(ftsTrigram(codePoints, candidates.at(i).at));
-    return terms.join(QStringLiteral(" AND "));
+        rarest.append(candidates.at(i).triple);
+    return rarest;
 }
 
 QList<QStringList> oneSpellingEach(const QStringList &words)
@@ -74,40 +83,66 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QStringList &words, const ch
 StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, const char *stock, int firstPosition)
     : m_firstPosition(firstPosition)
 {
+    // The trigram index narrows the items down by each word's rarest trigrams; instr then keeps
+    // those that hold every word whole. A word the index cannot narrow (shorter than three
+    // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
-    if (db.engine() == StoreEngine::Postgres) {
-        for (const QStringList &spellings : words) {
-            QByteArrayList alternatives;
-            for (const QString &spelling : usedSpellings(spellings))
-                alternatives.append(column + " LIKE " + placeholder(likeAnywhere(spelling)));
-            m_condition += " AND (" + alternatives.join(" OR ") + ")";
-        }
-        return;
-    }
-    // The full-text index narrows the items down by rare trigrams; instr then keeps those that
-    // hold each word whole. Words shorter than three letters have no trigram and are only tested.
-    TrigramFrequencies *frequencies = db.trigramFrequencies();
-    QStringList groups;
+    TrigramFrequencies &frequencies = *db.trigramFrequencies();
+    QList<QList<QStringList>> narrowing; // per narrowed word, per spelling, its rarest trigrams
     for (const QStringList &spellings : words) {
-        QStringList alternatives;
+        QList<QStringList> alternatives;
         for (const QString &spelling : usedSpellings(spellings)) {
-            const QString trigrams = rareTrigrams(*frequencies, db, spelling);
-            if (trigrams.isEmpty()) // a spelling the index cannot narrow: the word is only tested
+            QStringList trigrams = rarestTrigrams(frequencies, db, spelling);
+            if (trigrams.isEmpty())
                 break;
-            alternatives.append(QLatin1Char('(') + trigrams + QLatin1Char(')'));
+            alternatives.append(trigrams);
         }
         if (alternatives.size() == usedSpellings(spellings).size())
-            groups.append(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+            narrowing.append(alternatives);
     }
-    if (!groups.isEmpty())
-        m_condition += " AND " + QByteArray(stock) + ".stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
-                       + placeholder(groups.join(QStringLiteral(" AND "))) + ")";
+    if (db.engine() == StoreEngine::Postgres)
+        narrowByLike(narrowing, column);
+    else if (!narrowing.isEmpty())
+        narrowByFullText(narrowing, stock);
     for (const QStringList &spellings : words) {
         QByteArrayList alternatives;
         for (const QString &spelling : usedSpellings(spellings))
             alternatives.append("instr(" + column + ", " + placeholder(spelling) + ") > 0");
         m_condition += " AND (" + alternatives.join(" OR ") + ")";
     }
+}
+
+// PostgreSQL: a LIKE per trigram, which its pg_trgm index answers from that trigram's list alone.
+// A word's two trigrams always take two places (a three-letter word's one twice), so a
+// statement's shape depends only on which words are narrowed.
+void StockTextFilter::narrowByLike(const QList<QList<QStringList>> &narrowing, const QByteArray &column)
+{
+    for (const QList<QStringList> &alternatives : narrowing) {
+        QByteArrayList spellings;
+        for (const QStringList &trigrams : alternatives)
+            spellings.append("(" + column + " LIKE " + placeholder(likeAnywhere(trigrams.first())) + " AND " + column
+                             + " LIKE " + placeholder(likeAnywhere(trigrams.last())) + ")");
+        m_condition += " AND (" + spellings.join(" OR ") + ")";
+    }
+}
+
+// SQLite: one query of the full-text table, each trigram a phrase of one token, so no position
+// list is read.
+void StockTextFilter::narrowByFullText(const QList<QList<QStringList>> &narrowing, const char *stock)
+{
+    QStringList groups;
+    for (const QList<QStringList> &alternatives : narrowing) {
+        QStringList spellings;
+        for (const QStringList &trigrams : alternatives) {
+            QStringList phrases;
+            for (const QString &trigram : trigrams)
+                phrases.append(ftsPhrase(trigram));
+            spellings.append(QLatin1Char('(') + phrases.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+        }
+        groups.append(QLatin1Char('(') + spellings.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    m_condition += " AND " + QByteArray(stock) + ".stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
+                   + placeholder(groups.join(QStringLiteral(" AND "))) + ")";
 }
 
 QStringList StockTextFilter::usedSpellings(const QStringList &spellings)

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 // The substring search over the catalogue's folded text (stok.arama): every word must occur,
-// a word given in several spellings in any one of them. SQLite narrows the items down by the
-// rarest trigrams of each word of three letters or more in its full-text table and tests the
-// stored text for every word; PostgreSQL answers a LIKE per spelling from its trigram index.
+// a word given in several spellings in any one of them. The engine's trigram index (SQLite's
+// full-text table, PostgreSQL's pg_trgm) narrows the items down by the rarest trigrams of each
+// word, and the stored text is tested for every word.
 class StockTextFilter
 {
 public:
@@ -31,6 +31,8 @@ public:
 
 private:
     static QStringList usedSpellings(const QStringList &spellings);
+    void narrowByLike(const QList<QList<QStringList>> &narrowing, const QByteArray &column);
+    void narrowByFullText(const QList<QList<QStringList>> &narrowing, const char *stock);
     QByteArray placeholder(const QString &value);
 
     QByteArray m_condition;

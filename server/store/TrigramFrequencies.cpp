@@ -4,14 +4,15 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <memory>
 
-TrigramFrequencies &TrigramFrequencies::of(const QString &fileName)
+TrigramFrequencies &TrigramFrequencies::of(const QString &location)
 {
     static std::mutex registryMutex;
     static QHash<QString, std::shared_ptr<TrigramFrequencies>> registry;
     std::lock_guard lock(registryMutex);
-    std::shared_ptr<TrigramFrequencies> &frequencies = registry[fileName];
+    std::shared_ptr<TrigramFrequencies> &frequencies = registry[location];
     if (!frequencies)
         frequencies = std::make_shared<TrigramFrequencies>();
     return *frequencies;
@@ -20,6 +21,8 @@ TrigramFrequencies &TrigramFrequencies::of(const QString &fileName)
 qint64 TrigramFrequencies::items(StoreDb &db, const QString &trigram)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (db.engine() == StoreEngine::Postgres)
+        return sampled(db, trigram, now);
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_counts.constFind(trigram);
@@ -34,4 +37,21 @@ qint64 TrigramFrequencies::items(StoreDb &db, const QString &trigram)
         m_counts.clear();
     m_counts.insert(trigram, {items, now});
     return items;
+}
+
+qint64 TrigramFrequencies::sampled(StoreDb &db, const QString &trigram, qint64 now)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_sampledAtMs < 0 || now - m_sampledAtMs >= keepMs) {
+        const double estimate = double(db.scalarInt("SELECT reltuples::bigint FROM pg_class WHERE oid = 'stok'::regclass"));
+        const double percent = estimate > 2500 ? std::max(0.01, 100 * 2500 / estimate) : 100;
+        StoreStatement q = db.prepare("SELECT t, COUNT(*) FROM (SELECT unnest(show_trgm(arama)) AS t"
+                                      " FROM stok TABLESAMPLE SYSTEM (?)) s GROUP BY t");
+        q.bind(1, percent);
+        m_counts.clear();
+        while (q.step())
+            m_counts.insert(q.text(0), {q.int64(1), now});
+        m_sampledAtMs = now;
+    }
+    return m_counts.value(trigram).items;
 }

@@ -7,26 +7,32 @@
 
 class StoreDb;
 
-// How many items of a SQLite store hold a trigram of its search index (stok_ara), read from the
-// index's vocabulary when first asked and kept for a while by every connection of the process to
-// the same file. A search asks the index for the rarest trigrams of each word only: a word's
-// whole phrase would make the index walk the long position lists of its common trigrams.
-// The counts only choose; the search itself stays exact.
+// How common each trigram of the catalogue's search text is, kept for a while by every connection
+// of the process to the same store. A search asks the trigram index for the rarest trigrams of
+// each word only: all of a word's trigrams would make the index walk the long lists of its common
+// ones. The counts only choose; the search itself stays exact.
+//  - SQLite: items per trigram, read from the full-text table's vocabulary when first asked.
+//  - PostgreSQL (pg_trgm has no such counts): occurrences in a sample of about 2,500 items, read
+//    when first asked and again once stale; the first search after that waits for it (about
+//    0.1 s on 500,000 items).
 class TrigramFrequencies
 {
 public:
-    // The counts for the store file `fileName`, shared by the process.
-    static TrigramFrequencies &of(const QString &fileName);
+    // The counts for the store at `location` (a file or a database address), shared by the process.
+    static TrigramFrequencies &of(const QString &location);
 
     // Makes the vocabulary view `items` reads on a connection (before or after the index exists).
     static constexpr const char *vocabularyView =
         "CREATE VIRTUAL TABLE IF NOT EXISTS temp.stok_ara_sozluk USING fts5vocab(main, 'stok_ara', 'row')";
 
-    // Items holding `trigram` (three characters as the index folds them); 0 for one it does not
-    // know. `db` is the asking thread's connection to this store.
+    // How many items hold `trigram` (three characters in small letters), or on PostgreSQL how
+    // often the sample holds it; 0 for one the store does not know. `db` is the asking thread's
+    // connection to this store.
     qint64 items(StoreDb &db, const QString &trigram);
 
 private:
+    qint64 sampled(StoreDb &db, const QString &trigram, qint64 now);
+
     struct Count
     {
         qint64 items;
@@ -40,4 +46,5 @@ private:
 
     std::mutex m_mutex;
     QHash<QString, Count> m_counts;
+    qint64 m_sampledAtMs = -1;
 };
