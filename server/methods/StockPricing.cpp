@@ -6,20 +6,20 @@
 
 namespace {
 // p carries every stok column but the search text, which no list shows and which would only be
-// copied and sorted along.
+// copied and sorted along. %0 comes before p (more common table expressions), %3 is what p reads.
 // %2 is "MATERIALIZED " on PostgreSQL: q is then made once, so the VAT column rounds a stored net
 // price. Inlined, the net price's rounding is repeated inside the outer rounding for every use of
 // its argument, and that outer rounding is too dear to inline and runs as a function call per row.
 // kdvcarpani is the VAT factor as a double on both engines (PostgreSQL would otherwise repeat its
 // decimal division wherever the inlined rounding reads its argument); its value is unchanged.
 const char *const priced =
-    "WITH p AS ("
+    "WITH %0p AS ("
     " SELECT s.stokno, s.barkod, s.finishkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.oemno,"
     " s.ureticikodu, s.barkodno, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup, s.altgrup, s.ozelkod,"
     " s.kdv, s.listefiyat, s.kampfiyat, s.yeni, s.kampanya, s.durum, s.kalan, s.alinansiparis, s.verilensiparis,"
     " s.resim, s.satista,"
     " CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
-    " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM stok s WHERE %1"
+    " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM %3 WHERE %1"
     "), q AS %2(SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net,"
     " CAST(1 + p.kdv / 100.0 AS DOUBLE PRECISION) AS kdvcarpani FROM p) ";
 } // namespace
@@ -41,9 +41,15 @@ StoreStatement prepared(StoreDb &db, const QByteArray &sql, StockPricing::Statem
     return kind == StockPricing::Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
 }
 
-QByteArray pricedSql(StoreDb &db, const QByteArray &filter)
+// The priced items of `source` (stok `s`, perhaps joined) that pass `filter`, after `before`.
+QByteArray pricedSql(StoreDb &db, const QByteArray &filter, const QByteArray &source = "stok s",
+                     const QByteArray &before = {})
 {
-    return QByteArray(priced).replace("%1", filter).replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
+    return QByteArray(priced)
+        .replace("%0", before)
+        .replace("%3", source)
+        .replace("%1", filter)
+        .replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
 }
 } // namespace
 
@@ -58,11 +64,13 @@ StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns
 {
     const QByteArray select = "SELECT " + columns.selectList() + " FROM q ORDER BY " + first.orderOnPriced;
     // SQLite flattens p and q into one pass over the items in order and stops at the limit; an
-    // order and limit inside p would make it sort the priced rows once more. PostgreSQL makes q
-    // once, so the limit goes inside, before the pricing.
-    if (db.engine() == StoreEngine::Postgres)
-        return prepared(db, pricedSql(db, filter + " ORDER BY " + first.orderOnStock + " LIMIT " + first.limit) + select,
-                        kind);
+    // order and limit inside p would make it sort the priced rows once more. PostgreSQL first
+    // chooses the keys k of the first rows, sorting narrow rows, and reads and prices only them.
+    if (db.engine() == StoreEngine::Postgres) {
+        const QByteArray keys = "k AS MATERIALIZED (SELECT s.stokno FROM stok s WHERE " + filter + " ORDER BY "
+                                + first.orderOnStock + " LIMIT " + first.limit + "), ";
+        return prepared(db, pricedSql(db, "TRUE", "k JOIN stok s ON s.stokno = k.stokno", keys) + select, kind);
+    }
     return prepared(db, pricedSql(db, filter) + select + " LIMIT " + first.limit, kind);
 }
 
