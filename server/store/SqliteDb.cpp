@@ -40,8 +40,10 @@ SqliteDb::SqliteDb(const QString &path, std::mutex *writeLock) : m_writeLock(wri
     // server: with FULL every commit reaches the disk (the WAL is synced) before it is answered.
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     exec(mappedReads);
-    exec(TrigramFrequencies::vocabularyView);
-    m_trigrams = &TrigramFrequencies::of(QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
+    // The search's trigram counts are read through a view on this connection. One that may not
+    // write at all (query_only) cannot make it and searches without the counts.
+    if (sqlite3_exec(m_db, TrigramFrequencies::vocabularyView, nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_trigrams = &TrigramFrequencies::of(QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
     SqlFunctions::install(*this);
     // Reads the schema now, so the first statement of a write transaction does not parse it
     // while holding the store's write lock.

@@ -42,8 +42,9 @@ bool indexable(StoreEngine engine, QStringView triple)
 // The two rarest of a spelling's trigrams its engine's index can look up, as written in the
 // spelling: both occur in every item that holds the spelling, so they narrow the items down
 // cheaply (an item that holds them apart is dropped by the exact test that goes with them).
-// Empty when there is none (a spelling of fewer than three characters).
-QStringList rarestTrigrams(TrigramFrequencies &frequencies, StoreDb &db, const QString &spelling)
+// Empty when there is none (a spelling of fewer than three characters). Without counts, the
+// first two.
+QStringList rarestTrigrams(TrigramFrequencies *frequencies, StoreDb &db, const QString &spelling)
 {
     const std::u32string codePoints = spelling.toStdU32String();
     struct Candidate
@@ -55,7 +56,7 @@ QStringList rarestTrigrams(TrigramFrequencies &frequencies, StoreDb &db, const Q
     for (size_t at = 0; at + 3 <= codePoints.size(); ++at) {
         const QString triple = QString::fromUcs4(codePoints.data() + at, 3);
         if (indexable(db.engine(), triple))
-            candidates.append({frequencies.items(db, triple.toLower()), triple});
+            candidates.append({frequencies ? frequencies->items(db, triple.toLower()) : 0, triple});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.items < b.items; });
@@ -87,7 +88,7 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     // those that hold every word whole. A word the index cannot narrow (shorter than three
     // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
-    TrigramFrequencies &frequencies = *db.trigramFrequencies();
+    TrigramFrequencies *frequencies = db.trigramFrequencies();
     QList<QList<QStringList>> narrowing; // per narrowed word, per spelling, its rarest trigrams
     for (const QStringList &spellings : words) {
         QList<QStringList> alternatives;

@@ -64,7 +64,7 @@ public:
 
     // After a bulk load of the catalogue: the substring search index is built in one go.
     virtual void rebuildSearchIndex() = 0;
-    // How common each trigram of the search index is, where the engine's search asks for it.
+    // How common each trigram of the search index is; null where it cannot be known.
     virtual TrigramFrequencies *trigramFrequencies() { return nullptr; }
     // After rows were written with their keys given (demo data, a copied store): key counters
     // move past them, and the planner learns the new sizes.

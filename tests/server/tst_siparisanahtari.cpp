@@ -267,12 +267,15 @@ private Q_SLOTS:
                 QVERIFY2(!e.message().contains(QLatin1String(sql), Qt::CaseInsensitive), qPrintable(e.message()));
         }
         {
-            // Reading goes on.
+            // Reading goes on, searching too.
             auto c = m_fixture->connect(QStringLiteral("BAYI"));
             TServerMethods1Client proxy(*c);
             MemTable lines;
             CopyResultSet(proxy.SepetVer(1), lines);
             QCOMPARE(lines.rowCount(), 3);
+            MemTable found;
+            CopyResultSet(proxy.StokAraKorven(QStringLiteral("FREN BALATASI"), ServerFixture::copy(m_dealer)), found);
+            QVERIFY(found.rowCount() > 0);
         }
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
         t_kosul = nullptr;
