@@ -133,9 +133,9 @@ QStringList corrections(StoreDb &db, const QString &word)
     return found;
 }
 
-// The search's statement, stepped onto its first row; false in `found` when there is none. A
-// search as typed of few words keeps its statement on the connection; a longer one, or one
-// widened by corrections, is prepared for once.
+// The search's statement, stepped onto its first row; false in `found` when there is none. On
+// SQLite a search as typed of few words keeps its statement on the connection; a longer one, one
+// widened by corrections, or one on PostgreSQL is prepared for once.
 StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
                          const QString &code, bool &found)
 {
@@ -143,7 +143,9 @@ StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double dis
     if (!code.isEmpty())
         filter.addCode(code);
     const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
-    const bool keep = asTyped && words.size() <= maxKeptWords;
+    // Its rows are read after the call has ended; on PostgreSQL the call gives its connection back
+    // to the pool then, and another call on it would run the same kept statement meanwhile.
+    const bool keep = asTyped && words.size() <= maxKeptWords && db.engine() == StoreEngine::Sqlite;
     StoreStatement q = StockPricing::firstRows(db, StockSearch::columns(), filter.where(), filter.first(),
                                                keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
     q.bind(1, discount).bind(2, settings.searchLimit);

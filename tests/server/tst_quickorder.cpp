@@ -11,11 +11,15 @@
 #include "Store.h"
 #include "StoreSchema.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <algorithm>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -465,6 +469,36 @@ private Q_SLOTS:
         }
         QVERIFY(searchNames(QStringLiteral("BLTS")).isEmpty()); // two letters off
         QVERIFY(searchNames(QStringLiteral("77012346")).isEmpty()); // a digit off is another part
+    }
+
+    // Searches of the same shape at once each get their own rows, also when a search's rows are
+    // sent after its call gave the database connection back to the pool and another call took it.
+    void concurrentSearchesGetTheirOwnRows()
+    {
+        const QStringList texts = {QStringLiteral("FREN"), QStringLiteral("FILTRESI"), QStringLiteral("AMORTISOR"),
+                                   QStringLiteral("BUJI")};
+        QHash<QString, QStringList> expected;
+        for (const QString &text : texts) {
+            expected.insert(text, searchNames(text));
+            QVERIFY2(!expected.value(text).isEmpty(), qPrintable(text));
+        }
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 15; ++round) {
+                    const QString &text = texts.at((t + round) % texts.size());
+                    try {
+                        if (searchNames(text) != expected.value(text))
+                            ++wrong;
+                    } catch (const DSException &) {
+                        ++wrong;
+                    }
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     // A store of version 2 takes the new column and fills the code index and the dictionary
