@@ -248,8 +248,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf("Result-set transfer into the in-memory table over loopback TLS (best of several runs), next to\n"
                 "a raw loopback TCP copy of the same number of bytes (ratio = transfer / raw copy):\n");
+    // `--transfer-only` leaves out the whole-call figures (for profiling the transfer).
+    const bool transferOnly = app.arguments().contains(QStringLiteral("--transfer-only"));
     for (int rows : {1000, 10000, 100000})
         transfer(port, rows);
-    wholeCallTlsAndPlain(port, server.plainPort());
+    if (!transferOnly)
+        wholeCallTlsAndPlain(port, server.plainPort());
     return 0;
 }

@@ -4,6 +4,10 @@
 #include "DSException.h"
 
 #include <QDateTime>
+#include <QSysInfo>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <cmath>
 #include <limits>
@@ -275,52 +279,164 @@ void MemTable::appendRow(const QVariantList &values)
     ++m_rows;
 }
 
-void MemTable::appendEncodedRow(ByteReader &r)
+namespace {
+[[noreturn]] void batchError(const QString &what)
 {
-    appendEncodedRow(r, columnCount());
+    throw DSException(QStringLiteral("Protocol error: %1").arg(what), QStringLiteral("EProtocolError"));
 }
 
-void MemTable::appendEncodedRow(ByteReader &r, int encodedColumns)
+// Bytes a cell takes in a batch: texts their u32 end offset (their UTF-8 comes on top).
+int wireWidth(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int32:
+    case ValueType::Text:
+        return 4;
+    case ValueType::Bool:
+        return 1;
+    default:
+        return 8;
+    }
+}
+
+// Little-endian cells of a column slice into the table's storage type.
+template<class Wire, class Stored>
+void copyCells(std::vector<Stored> &to, size_t at, QByteArrayView from, quint32 rows)
+{
+    to.resize(at + rows);
+    Stored *out = to.data() + at;
+    if constexpr (sizeof(Wire) == sizeof(Stored) && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(out, from.data(), size_t(rows) * sizeof(Wire));
+    } else {
+        const char *in = from.data();
+        for (quint32 k = 0; k < rows; ++k)
+            out[k] = Stored(qFromLittleEndian<Wire>(in + size_t(k) * sizeof(Wire)));
+    }
+}
+} // namespace
+
+quint32 MemTable::appendRowBatch(QByteArrayView payload, int encodedColumns)
 {
     const int n = encodedColumns;
     if (n < 0 || n > columnCount() || quint32(n) > WireLimits::maxColumns)
         throw DSException(QStringLiteral("A row of %1 columns does not fit this table").arg(n));
-    quint8 bitmap[WireLimits::maxColumns / 8];
-    for (int i = 0; i < (n + 7) / 8; ++i)
-        bitmap[i] = r.u8();
-    for (int i = 0; i < n; ++i) {
-        Column &c = m_columns[size_t(i)];
-        if (bitmap[i / 8] & (1u << (i % 8))) {
-            appendNull(c);
-            continue;
-        }
-        c.nulls.push_back(0);
-        switch (c.desc.type) {
-        case ValueType::Text: {
-            const QByteArrayView cell = r.bytes();
-            if (quint64(c.text.size()) + quint64(cell.size()) > 0xFFFFFFFFull)
-                throw DSException(QStringLiteral("Text column %1 exceeds 4 GiB").arg(c.desc.name));
-            c.text.append(cell.data(), cell.size());
-            c.textEnds.push_back(quint32(c.text.size()));
-            break;
-        }
-        case ValueType::Int32:
-            c.integers.push_back(r.i32());
-            break;
-        case ValueType::Int64:
-            c.integers.push_back(r.i64());
-            break;
-        case ValueType::Bool:
-            c.integers.push_back(r.u8() != 0);
-            break;
-        default:
-            c.reals.push_back(r.f64());
-            break;
-        }
+    ByteReader r(payload);
+    const quint32 rows = r.u32();
+    // Checked before anything is set aside: every encoded column takes its flag byte and its
+    // cells (a byte a row even for a batch of no columns, which no writer sends).
+    quint64 rowBytes = 0;
+    for (int i = 0; i < n; ++i)
+        rowBytes += quint64(wireWidth(m_columns[size_t(i)].desc.type));
+    if (quint64(n) + quint64(rows) * std::max<quint64>(1, rowBytes) > quint64(r.remaining()))
+        batchError(QStringLiteral("row count exceeds the message"));
+    if (quint64(m_rows) + rows > quint64(std::numeric_limits<int>::max()))
+        batchError(QStringLiteral("more rows than a table holds"));
+    reserveMoreRows(rows);
+    const size_t before = size_t(m_rows);
+    try {
+        for (int i = 0; i < n; ++i)
+            appendCells(m_columns[size_t(i)], r, rows);
+        r.expectEnd();
+    } catch (...) {
+        truncateColumns(before);
+        throw;
     }
     for (int i = n; i < columnCount(); ++i)
-        appendNull(m_columns[size_t(i)]);
-    ++m_rows;
+        appendNulls(m_columns[size_t(i)], rows);
+    m_rows += int(rows);
+    return rows;
+}
+
+void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows)
+{
+    const size_t at = c.nulls.size();
+    const quint8 hasNulls = r.u8();
+    if (hasNulls > 1)
+        batchError(QStringLiteral("null bitmap flag %1").arg(hasNulls));
+    c.nulls.resize(at + rows);
+    if (hasNulls) {
+        const QByteArrayView bits = r.raw((quint64(rows) + 7) / 8);
+        quint8 *nulls = c.nulls.data() + at;
+        for (quint32 k = 0; k < rows; ++k)
+            nulls[k] = (quint8(bits[k / 8]) >> (k % 8)) & 1;
+    }
+    switch (c.desc.type) {
+    case ValueType::Text: {
+        const QByteArrayView ends = r.raw(quint64(rows) * 4);
+        const quint32 base = c.textEnds.empty() ? 0 : c.textEnds.back();
+        c.textEnds.resize(at + rows);
+        quint32 *out = c.textEnds.data() + at;
+        const quint8 *nulls = c.nulls.data() + at;
+        quint32 previous = 0;
+        for (quint32 k = 0; k < rows; ++k) {
+            const quint32 end = qFromLittleEndian<quint32>(ends.data() + size_t(k) * 4);
+            // Ends never go back, and a null cell holds no text.
+            if (end < previous || (nulls[k] && end != previous))
+                batchError(QStringLiteral("text offsets out of order in column %1").arg(c.desc.name));
+            previous = end;
+            out[k] = base + end;
+        }
+        if (quint64(base) + previous > 0xFFFFFFFFull)
+            throw DSException(QStringLiteral("Text column %1 exceeds 4 GiB").arg(c.desc.name));
+        const QByteArrayView utf8 = r.raw(previous);
+        c.text.append(utf8.data(), utf8.size());
+        break;
+    }
+    case ValueType::Int32:
+        copyCells<qint32>(c.integers, at, r.raw(quint64(rows) * 4), rows);
+        break;
+    case ValueType::Int64:
+        copyCells<qint64>(c.integers, at, r.raw(quint64(rows) * 8), rows);
+        break;
+    case ValueType::Bool: {
+        const QByteArrayView bytes = r.raw(rows);
+        c.integers.resize(at + rows);
+        for (quint32 k = 0; k < rows; ++k)
+            c.integers[at + k] = bytes[k] != 0;
+        break;
+    }
+    default:
+        copyCells<double>(c.reals, at, r.raw(quint64(rows) * 8), rows);
+        break;
+    }
+}
+
+void MemTable::appendNulls(Column &c, quint32 rows)
+{
+    const size_t at = c.nulls.size();
+    c.nulls.resize(at + rows, 1);
+    switch (c.desc.type) {
+    case ValueType::Text:
+        c.textEnds.resize(at + rows, quint32(c.text.size()));
+        break;
+    case ValueType::Double:
+    case ValueType::Date:
+        c.reals.resize(at + rows);
+        break;
+    default:
+        c.integers.resize(at + rows);
+        break;
+    }
+}
+
+void MemTable::truncateColumns(size_t rows)
+{
+    for (Column &c : m_columns) {
+        c.nulls.resize(std::min(c.nulls.size(), rows));
+        c.integers.resize(std::min(c.integers.size(), rows));
+        c.reals.resize(std::min(c.reals.size(), rows));
+        c.textEnds.resize(std::min(c.textEnds.size(), rows));
+        if (c.desc.type == ValueType::Text)
+            c.text.truncate(c.textEnds.empty() ? 0 : qsizetype(c.textEnds.back()));
+    }
+}
+
+qsizetype MemTable::rowsWithin(qsizetype bytes) const
+{
+    qsizetype perRow = 0;
+    for (const Column &c : m_columns)
+        perRow += 1 + (c.desc.type == ValueType::Text ? qsizetype(sizeof(quint32)) : qsizetype(sizeof(qint64)));
+    return bytes / std::max<qsizetype>(1, perRow);
 }
 
 void MemTable::reserveRows(qsizetype rows)

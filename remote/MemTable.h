@@ -63,12 +63,15 @@ public:
 
     // Building rows (tests, local edits): values in column order; invalid QVariant = null.
     void appendRow(const QVariantList &values);
-    // Appends one row decoded from the compact row encoding of the wire.
-    void appendEncodedRow(ByteReader &r);
-    // The same for a row that carries only the first `encodedColumns` columns (in this table's
-    // types); the columns after them get null.
-    void appendEncodedRow(ByteReader &r, int encodedColumns);
+    // Appends the rows of one Rows payload (docs/protocol.md, "Row encoding"), which carries the
+    // first `encodedColumns` columns in this table's types; the columns after them get null.
+    // Returns the number of rows. All or nothing: a payload that does not hold what it counts
+    // raises EProtocolError and leaves the table as it was.
+    quint32 appendRowBatch(QByteArrayView payload, int encodedColumns);
     void reserveRows(qsizetype rows);
+    // How many rows `bytes` of column storage hold (texts not counted): what a reserve made on
+    // the word of a peer may take.
+    qsizetype rowsWithin(qsizetype bytes) const;
     // Room for `more` rows after the present ones, growing by half again when it must grow, so
     // that an answer arriving in batches copies its earlier rows a bounded number of times.
     void reserveMoreRows(qsizetype more);
@@ -82,6 +85,10 @@ public:
 private:
     void requireColumn(int col) const;
     void appendNull(Column &c);
+    void appendNulls(Column &c, quint32 rows);
+    static void appendCells(Column &c, ByteReader &r, quint32 rows);
+    // Cuts every column back to its first `rows` cells (undoing a batch that failed midway).
+    void truncateColumns(size_t rows);
 
     std::vector<Column> m_columns;
     int m_rows = 0;

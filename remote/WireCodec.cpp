@@ -101,6 +101,7 @@ void writeValue(ByteWriter &w, const Value &v)
         break;
     case ValueType::ResultSet:
         writeColumns(w, v.columns());
+        w.i64(v.announcedRows());
         break;
     }
 }
@@ -133,8 +134,13 @@ Value readValue(ByteReader &r)
             protocolError(QStringLiteral("empty object value"));
         return Value::object(json.toByteArray());
     }
-    case ValueType::ResultSet:
-        return Value::resultSet(readColumns(r));
+    case ValueType::ResultSet: {
+        QList<ColumnDesc> columns = readColumns(r);
+        const qint64 announced = r.i64();
+        if (announced < -1)
+            protocolError(QStringLiteral("negative row count %1").arg(announced));
+        return Value::resultSet(columns, announced);
+    }
     case ValueType::Stream: {
         const qint64 size = r.i64();
         if (size < 0)
@@ -226,50 +232,93 @@ void raiseError(const QByteArray &payload)
 
 } // namespace WireCodec
 
-RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(columns)
+namespace {
+int cellWidth(ValueType type)
 {
-    startBatch();
+    switch (type) {
+    case ValueType::Int32:
+    case ValueType::Text: // end offset
+        return 4;
+    case ValueType::Bool:
+        return 1;
+    default:
+        return 8;
+    }
 }
+} // namespace
 
-void RowBatchWriter::startBatch()
+RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(columns), m_cells(size_t(columns.size()))
 {
-    m_batch.clear();
-    m_batch.reserve(WireLimits::rowBatchBytes + 4096);
-    put(quint32(0)); // row count, patched when the batch closes
-    m_batchRows = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        m_cells[size_t(i)].type = columns.at(i).type;
+        m_cells[size_t(i)].width = cellWidth(columns.at(i).type);
+    }
 }
 
 void RowBatchWriter::closeBatch()
 {
     if (m_batchRows == 0)
         return;
-    qToLittleEndian(m_batchRows, m_batch.data());
-    m_batches.append(m_batch);
-    startBatch();
+    const qsizetype bitmapBytes = (m_batchRows + 7) / 8;
+    qsizetype size = sizeof(quint32);
+    for (const ColumnCells &c : m_cells)
+        size += 1 + (c.nullBits.empty() ? 0 : bitmapBytes) + qsizetype(c.cells.size() + c.utf8.size());
+    QByteArray batch;
+    batch.reserve(size);
+    ByteWriter w(batch);
+    w.u32(m_batchRows);
+    for (ColumnCells &c : m_cells) {
+        w.u8(c.nullBits.empty() ? 0 : 1);
+        if (!c.nullBits.empty()) {
+            c.nullBits.resize(size_t(bitmapBytes), '\0');
+            batch.append(c.nullBits.data(), bitmapBytes);
+        }
+        batch.append(c.cells.data(), qsizetype(c.cells.size()));
+        batch.append(c.utf8.data(), qsizetype(c.utf8.size()));
+        // The buffers keep their room for the next batch.
+        c.cells.clear();
+        c.utf8.clear();
+        c.nullBits.clear();
+    }
+    m_batches.append(std::move(batch));
+    m_batchRows = 0;
+    m_batchBytes = 0;
 }
 
 void RowBatchWriter::beginRow()
 {
-    m_bitmapOffset = m_batch.size();
-    m_batch.append(qsizetype((m_columns.size() + 7) / 8), char(0));
     m_column = 0;
 }
 
-void RowBatchWriter::checkColumn(ValueType expected)
+RowBatchWriter::ColumnCells &RowBatchWriter::nextCell(ValueType expected)
 {
     if (m_column < 0 || m_column >= m_columns.size())
         throw DSException(QStringLiteral("Row has more values than columns"));
-    const ValueType actual = m_columns.at(m_column).type;
-    if (expected != actual && !(expected == ValueType::Double && actual == ValueType::Date))
+    ColumnCells &c = m_cells[size_t(m_column)];
+    if (expected != c.type && !(expected == ValueType::Double && c.type == ValueType::Date))
         throw DSException(QStringLiteral("Column %1 expects %2, got %3")
-                              .arg(m_columns.at(m_column).name, valueTypeName(actual), valueTypeName(expected)));
+                              .arg(m_columns.at(m_column).name, valueTypeName(c.type), valueTypeName(expected)));
+    ++m_column;
+    return c;
 }
 
 void RowBatchWriter::addNull()
 {
     if (m_column < 0 || m_column >= m_columns.size())
         throw DSException(QStringLiteral("Row has more values than columns"));
-    m_batch[m_bitmapOffset + m_column / 8] = char(quint8(m_batch[m_bitmapOffset + m_column / 8]) | (1u << (m_column % 8)));
+    ColumnCells &c = m_cells[size_t(m_column)];
+    const size_t byte = m_batchRows / 8;
+    if (c.nullBits.size() <= byte)
+        c.nullBits.resize(byte + 1, '\0');
+    c.nullBits[byte] = char(quint8(c.nullBits[byte]) | (1u << (m_batchRows % 8)));
+    // A null cell keeps its place: zeros, or a text that ends where the one before it did.
+    if (c.type == ValueType::Text) {
+        const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
+        c.cells.append(reinterpret_cast<const char *>(&end), sizeof end);
+    } else {
+        c.cells.append(size_t(c.width), '\0');
+    }
+    m_batchBytes += c.width;
     ++m_column;
 }
 
@@ -280,45 +329,38 @@ void RowBatchWriter::addText(const QString &v)
 
 void RowBatchWriter::addUtf8(QByteArrayView v)
 {
-    checkColumn(ValueType::Text);
-    put(quint32(v.size()));
-    m_batch.append(v.data(), v.size());
-    ++m_column;
+    ColumnCells &c = nextCell(ValueType::Text);
+    if (quint64(c.utf8.size()) + quint64(v.size()) > WireLimits::maxFramePayload)
+        throw DSException(QStringLiteral("Text of column %1 exceeds the frame limit").arg(m_columns.at(m_column - 1).name));
+    c.utf8.append(v.data(), size_t(v.size()));
+    const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
+    c.cells.append(reinterpret_cast<const char *>(&end), sizeof end);
+    m_batchBytes += qsizetype(sizeof end) + v.size();
 }
 
 void RowBatchWriter::addInt32(qint32 v)
 {
-    checkColumn(ValueType::Int32);
-    put(v);
-    ++m_column;
+    putFixed(ValueType::Int32, v);
 }
 
 void RowBatchWriter::addInt64(qint64 v)
 {
-    checkColumn(ValueType::Int64);
-    put(v);
-    ++m_column;
+    putFixed(ValueType::Int64, v);
 }
 
 void RowBatchWriter::addDouble(double v)
 {
-    checkColumn(ValueType::Double);
-    put(v);
-    ++m_column;
+    putFixed(ValueType::Double, v);
 }
 
 void RowBatchWriter::addDate(double days)
 {
-    checkColumn(ValueType::Date);
-    put(days);
-    ++m_column;
+    putFixed(ValueType::Date, days);
 }
 
 void RowBatchWriter::addBool(bool v)
 {
-    checkColumn(ValueType::Bool);
-    m_batch.append(char(v ? 1 : 0));
-    ++m_column;
+    putFixed(ValueType::Bool, quint8(v ? 1 : 0));
 }
 
 void RowBatchWriter::endRow()
@@ -328,7 +370,7 @@ void RowBatchWriter::endRow()
     m_column = -1;
     ++m_batchRows;
     ++m_totalRows;
-    if (quint32(m_batch.size()) >= WireLimits::rowBatchBytes)
+    if (quint64(m_batchBytes) >= WireLimits::rowBatchBytes)
         closeBatch();
 }
 

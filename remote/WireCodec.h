@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <string>
+#include <vector>
+
 // Message kinds of the order-service protocol (see docs/protocol.md).
 enum class FrameType : quint8 {
     Hello = 0x01,
@@ -34,6 +37,14 @@ struct Frame
 {
     FrameType type = FrameType::Error;
     QByteArray payload;
+};
+
+// A received message whose payload still lies in the channel's read buffer: valid until the
+// channel reads again.
+struct FrameView
+{
+    FrameType type = FrameType::Error;
+    QByteArrayView payload;
 };
 
 struct FrameHeader
@@ -67,8 +78,9 @@ QByteArray errorPayload(const QString &className, const QString &message);
 [[noreturn]] void raiseError(const QByteArray &payload);
 } // namespace WireCodec
 
-// Builds row batches in the compact row encoding: per row a null bitmap, then every
-// non-null cell in its column's fixed binary form (text: length + UTF-8).
+// Builds row batches, a row at a time, in the column layout of the wire (docs/protocol.md,
+// "Row encoding"): each batch holds every column's cells back to back, so the reader copies
+// whole column slices instead of decoding cell by cell.
 class RowBatchWriter
 {
 public:
@@ -85,7 +97,7 @@ public:
     void addBool(bool v);
     void endRow();
 
-    // Finished batches, each a complete Rows payload (row count + rows).
+    // Finished batches, each a complete Rows payload (row count + columns).
     QList<QByteArray> takeBatches();
     // Whether a batch is full and waits to be taken.
     bool hasFullBatch() const { return !m_batches.isEmpty(); }
@@ -93,17 +105,32 @@ public:
     const QList<ColumnDesc> &columns() const { return m_columns; }
 
 private:
-    void startBatch();
+    // The cells of one column in the batch being built.
+    struct ColumnCells
+    {
+        ValueType type = ValueType::Text;
+        int width = 0; // bytes per cell in `cells`; a text cell is its u32 end offset
+        std::string cells;
+        std::string utf8; // the texts of a text column
+        std::string nullBits; // bit per row, only once a null was added
+    };
+
     void closeBatch();
-    void checkColumn(ValueType expected);
+    ColumnCells &nextCell(ValueType expected);
     template<class T>
-    void put(T v) { ByteWriter::appendLittleEndian(m_batch, v); }
+    void putFixed(ValueType expected, T v)
+    {
+        ColumnCells &c = nextCell(expected);
+        const T le = qToLittleEndian(v);
+        c.cells.append(reinterpret_cast<const char *>(&le), sizeof le);
+        m_batchBytes += qsizetype(sizeof le);
+    }
 
     QList<ColumnDesc> m_columns;
+    std::vector<ColumnCells> m_cells;
     QList<QByteArray> m_batches;
-    QByteArray m_batch;
     quint32 m_batchRows = 0;
+    qsizetype m_batchBytes = 0;
     qint64 m_totalRows = 0;
-    qsizetype m_bitmapOffset = -1;
     int m_column = -1;
 };

@@ -70,7 +70,9 @@ private Q_SLOTS:
         QCOMPARE(encodeFrameHeader(FrameType::Reply, 0x00010203).toHex(' '), hex("5056 06 00 03020100").toHex(' '));
     }
 
-    void rowEncodingIsLittleEndian()
+    // A batch carries each column's cells back to back: a null flag (and bitmap), then the
+    // fixed-width cells, or a text column's end offsets and its UTF-8 block.
+    void rowEncodingIsByColumnAndLittleEndian()
     {
         const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
                                            {QStringLiteral("ID"), ValueType::Int64, 0},
@@ -85,23 +87,38 @@ private Q_SLOTS:
         rows.addText(QStringLiteral("AB"));
         rows.addNull();
         rows.endRow();
+        rows.beginRow();
+        rows.addInt32(1);
+        rows.addNull();
+        rows.addDouble(0.5);
+        rows.addText(QString());
+        rows.addText(QStringLiteral("Ç"));
+        rows.endRow();
         const QByteArray batch = rows.takeBatches().constFirst();
-        const QByteArray expected = hex("01000000 10 0D0C0B0A FFFFFFFFFFFFFFFF 0000000000000440 02000000 4142");
+        const QByteArray expected = hex("02000000"
+                                        "00 0D0C0B0A 01000000"
+                                        "01 02 FFFFFFFFFFFFFFFF 0000000000000000"
+                                        "00 0000000000000440 000000000000E03F"
+                                        "00 02000000 02000000 4142"
+                                        "01 01 00000000 02000000 C387");
         QCOMPARE(batch.toHex(' '), expected.toHex(' '));
 
         MemTable table;
         for (const ColumnDesc &c : columns)
             table.addColumn(c);
         table.open();
-        ByteReader r(expected);
-        QCOMPARE(r.u32(), 1u);
-        table.appendEncodedRow(r);
-        QVERIFY(r.atEnd());
+        QCOMPARE(table.appendRowBatch(expected, int(columns.size())), 2u);
         QCOMPARE(table.integer(0, 0), 0x0A0B0C0D);
         QCOMPARE(table.integer(0, 1), -1);
         QCOMPARE(table.real(0, 2), 2.5);
         QCOMPARE(table.text(0, 3), QStringLiteral("AB"));
         QVERIFY(table.isNull(0, 4));
+        QCOMPARE(table.integer(1, 0), 1);
+        QVERIFY(table.isNull(1, 1));
+        QCOMPARE(table.real(1, 2), 0.5);
+        QVERIFY(!table.isNull(1, 3));
+        QCOMPARE(table.text(1, 3), QString());
+        QCOMPARE(table.text(1, 4), QStringLiteral("Ç"));
     }
 
     // A real cell read as an integer keeps its whole part; one beyond the 64-bit range, as a
