@@ -255,27 +255,37 @@ RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(col
     }
 }
 
+void RowBatchWriter::Bytes::grow(size_t n)
+{
+    m_room.resize(std::max({m_size + n, m_room.size() * 2, size_t(256)}));
+}
+
 void RowBatchWriter::closeBatch()
 {
     if (m_batchRows == 0)
         return;
-    const qsizetype bitmapBytes = (m_batchRows + 7) / 8;
-    qsizetype size = sizeof(quint32);
+    const size_t bitmapBytes = (m_batchRows + 7) / 8;
+    size_t size = sizeof(quint32);
     for (const ColumnCells &c : m_cells)
-        size += 1 + (c.nullBits.empty() ? 0 : bitmapBytes) + qsizetype(c.cells.size() + c.utf8.size());
-    QByteArray batch;
-    batch.reserve(size);
-    ByteWriter w(batch);
-    w.u32(m_batchRows);
+        size += 1 + (c.nullBits.empty() ? 0 : bitmapBytes) + c.cells.size() + c.utf8.size();
+    QByteArray batch(qsizetype(size), Qt::Uninitialized);
+    char *out = batch.data();
+    const auto put = [&out](const void *from, size_t n) {
+        if (n)
+            std::memcpy(out, from, n);
+        out += n;
+    };
+    const quint32 rows = qToLittleEndian(m_batchRows);
+    put(&rows, sizeof rows);
     for (ColumnCells &c : m_cells) {
-        w.u8(c.nullBits.empty() ? 0 : 1);
-        if (!c.nullBits.empty()) {
-            c.nullBits.resize(size_t(bitmapBytes), '\0');
-            batch.append(c.nullBits.data(), bitmapBytes);
+        const char hasNulls = c.nullBits.empty() ? 0 : 1;
+        put(&hasNulls, 1);
+        if (hasNulls) {
+            c.nullBits.appendZeros(bitmapBytes - std::min(bitmapBytes, c.nullBits.size()));
+            put(c.nullBits.data(), bitmapBytes);
         }
-        batch.append(c.cells.data(), qsizetype(c.cells.size()));
-        batch.append(c.utf8.data(), qsizetype(c.utf8.size()));
-        // The buffers keep their room for the next batch.
+        put(c.cells.data(), c.cells.size());
+        put(c.utf8.data(), c.utf8.size());
         c.cells.clear();
         c.utf8.clear();
         c.nullBits.clear();
@@ -290,16 +300,13 @@ void RowBatchWriter::beginRow()
     m_column = 0;
 }
 
-RowBatchWriter::ColumnCells &RowBatchWriter::nextCell(ValueType expected)
+void RowBatchWriter::cellError(ValueType expected) const
 {
     if (m_column < 0 || m_column >= m_columns.size())
         throw DSException(QStringLiteral("Row has more values than columns"));
-    ColumnCells &c = m_cells[size_t(m_column)];
-    if (expected != c.type && !(expected == ValueType::Double && c.type == ValueType::Date))
-        throw DSException(QStringLiteral("Column %1 expects %2, got %3")
-                              .arg(m_columns.at(m_column).name, valueTypeName(c.type), valueTypeName(expected)));
-    ++m_column;
-    return c;
+    const ValueType actual = m_columns.at(m_column).type;
+    throw DSException(QStringLiteral("Column %1 expects %2, got %3")
+                          .arg(m_columns.at(m_column).name, valueTypeName(actual), valueTypeName(expected)));
 }
 
 void RowBatchWriter::addNull()
@@ -309,14 +316,14 @@ void RowBatchWriter::addNull()
     ColumnCells &c = m_cells[size_t(m_column)];
     const size_t byte = m_batchRows / 8;
     if (c.nullBits.size() <= byte)
-        c.nullBits.resize(byte + 1, '\0');
-    c.nullBits[byte] = char(quint8(c.nullBits[byte]) | (1u << (m_batchRows % 8)));
+        c.nullBits.appendZeros(byte + 1 - c.nullBits.size());
+    c.nullBits.data()[byte] = char(quint8(c.nullBits.data()[byte]) | (1u << (m_batchRows % 8)));
     // A null cell keeps its place: zeros, or a text that ends where the one before it did.
     if (c.type == ValueType::Text) {
         const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
-        c.cells.append(reinterpret_cast<const char *>(&end), sizeof end);
+        c.cells.append(&end, sizeof end);
     } else {
-        c.cells.append(size_t(c.width), '\0');
+        c.cells.appendZeros(size_t(c.width));
     }
     m_batchBytes += c.width;
     ++m_column;
@@ -327,40 +334,9 @@ void RowBatchWriter::addText(const QString &v)
     addUtf8(v.toUtf8());
 }
 
-void RowBatchWriter::addUtf8(QByteArrayView v)
+void RowBatchWriter::textTooLong() const
 {
-    ColumnCells &c = nextCell(ValueType::Text);
-    if (quint64(c.utf8.size()) + quint64(v.size()) > WireLimits::maxFramePayload)
-        throw DSException(QStringLiteral("Text of column %1 exceeds the frame limit").arg(m_columns.at(m_column - 1).name));
-    c.utf8.append(v.data(), size_t(v.size()));
-    const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
-    c.cells.append(reinterpret_cast<const char *>(&end), sizeof end);
-    m_batchBytes += qsizetype(sizeof end) + v.size();
-}
-
-void RowBatchWriter::addInt32(qint32 v)
-{
-    putFixed(ValueType::Int32, v);
-}
-
-void RowBatchWriter::addInt64(qint64 v)
-{
-    putFixed(ValueType::Int64, v);
-}
-
-void RowBatchWriter::addDouble(double v)
-{
-    putFixed(ValueType::Double, v);
-}
-
-void RowBatchWriter::addDate(double days)
-{
-    putFixed(ValueType::Date, days);
-}
-
-void RowBatchWriter::addBool(bool v)
-{
-    putFixed(ValueType::Bool, quint8(v ? 1 : 0));
+    throw DSException(QStringLiteral("Text of column %1 exceeds the frame limit").arg(m_columns.at(m_column - 1).name));
 }
 
 void RowBatchWriter::endRow()

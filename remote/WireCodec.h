@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include <string>
+#include <cstring>
 #include <vector>
 
 // Message kinds of the order-service protocol (see docs/protocol.md).
@@ -89,12 +89,21 @@ public:
     void beginRow();
     void addNull();
     void addText(const QString &v);
-    void addUtf8(QByteArrayView v);
-    void addInt32(qint32 v);
-    void addInt64(qint64 v);
-    void addDouble(double v);
-    void addDate(double days);
-    void addBool(bool v);
+    void addUtf8(QByteArrayView v)
+    {
+        ColumnCells &c = nextCell(ValueType::Text);
+        if (quint64(c.utf8.size()) + quint64(v.size()) > WireLimits::maxFramePayload)
+            textTooLong();
+        c.utf8.appendText(v.data(), size_t(v.size()));
+        const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
+        c.cells.append(&end, sizeof end);
+        m_batchBytes += qsizetype(sizeof end) + v.size();
+    }
+    void addInt32(qint32 v) { putFixed(ValueType::Int32, v); }
+    void addInt64(qint64 v) { putFixed(ValueType::Int64, v); }
+    void addDouble(double v) { putFixed(ValueType::Double, v); }
+    void addDate(double days) { putFixed(ValueType::Date, days); }
+    void addBool(bool v) { putFixed(ValueType::Bool, quint8(v ? 1 : 0)); }
     void endRow();
 
     // Finished batches, each a complete Rows payload (row count + columns).
@@ -105,24 +114,81 @@ public:
     const QList<ColumnDesc> &columns() const { return m_columns; }
 
 private:
+    // Bytes appended without a library call per cell: a fixed-width cell compiles to a store.
+    class Bytes
+    {
+    public:
+        void append(const void *from, size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            std::memcpy(m_room.data() + m_size, from, n);
+            m_size += n;
+        }
+        // The same for a text: short ones, the most of a result set, without a library call.
+        void appendText(const char *from, size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            char *to = m_room.data() + m_size;
+            if (n >= 8 && n <= 16) {
+                std::memcpy(to, from, 8);
+                std::memcpy(to + n - 8, from + n - 8, 8);
+            } else if (n >= 4 && n < 8) {
+                std::memcpy(to, from, 4);
+                std::memcpy(to + n - 4, from + n - 4, 4);
+            } else if (n > 0) {
+                std::memcpy(to, from, n);
+            }
+            m_size += n;
+        }
+        void appendZeros(size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            std::memset(m_room.data() + m_size, 0, n);
+            m_size += n;
+        }
+        char *data() { return m_room.data(); }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        void clear() { m_size = 0; } // keeps the room for the next batch
+
+    private:
+        void grow(size_t n);
+        std::vector<char> m_room;
+        size_t m_size = 0;
+    };
+
     // The cells of one column in the batch being built.
     struct ColumnCells
     {
         ValueType type = ValueType::Text;
         int width = 0; // bytes per cell in `cells`; a text cell is its u32 end offset
-        std::string cells;
-        std::string utf8; // the texts of a text column
-        std::string nullBits; // bit per row, only once a null was added
+        Bytes cells;
+        Bytes utf8; // the texts of a text column
+        Bytes nullBits; // bit per row, only once a null was added
     };
 
     void closeBatch();
-    ColumnCells &nextCell(ValueType expected);
+    [[noreturn]] void cellError(ValueType expected) const;
+    [[noreturn]] void textTooLong() const;
+    ColumnCells &nextCell(ValueType expected)
+    {
+        if (m_column < 0 || m_column >= int(m_cells.size()))
+            cellError(expected);
+        ColumnCells &c = m_cells[size_t(m_column)];
+        if (expected != c.type && !(expected == ValueType::Double && c.type == ValueType::Date))
+            cellError(expected);
+        ++m_column;
+        return c;
+    }
     template<class T>
     void putFixed(ValueType expected, T v)
     {
         ColumnCells &c = nextCell(expected);
         const T le = qToLittleEndian(v);
-        c.cells.append(reinterpret_cast<const char *>(&le), sizeof le);
+        c.cells.append(&le, sizeof le);
         m_batchBytes += qsizetype(sizeof le);
     }
 
