@@ -1,8 +1,8 @@
 // Row batches into the in-memory table, as a result set's rows arrive: the input is the
 // answer's column list in its wire form, a byte that gives the table extra columns of its own
-// (they stay null), then one Rows payload. A batch the table took is written again with the
-// server's row writer and must decode to the same cells; a refused batch leaves no rows once
-// they are cleared, as the result-set copy does.
+// (they stay null), then one Rows payload (laid out by column). A batch the table took is
+// written again with the server's row writer and must decode to the same cells; a refused batch
+// leaves the table as it was, so a row appended after it reads as its own.
 #include "FuzzCheck.h"
 
 #include "remote/DSException.h"
@@ -108,8 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         rows = appendRowBatch(table, payload, encoded);
     } catch (const DSException &) {
-        table.clearRows();
+        // Nothing of the refused batch stays behind: a row of nulls appended now is row 0 and
+        // holds no text left over from it.
         FUZZ_CHECK(table.rowCount() == 0);
+        table.appendRow(QVariantList(table.columnCount()));
+        FUZZ_CHECK(table.rowCount() == 1);
+        for (int col = 0; col < table.columnCount(); ++col) {
+            FUZZ_CHECK(table.isNull(0, col));
+            FUZZ_CHECK(table.utf8(0, col).isEmpty());
+        }
         return 0;
     }
     FUZZ_CHECK(quint32(table.rowCount()) == rows);

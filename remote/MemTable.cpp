@@ -304,6 +304,8 @@ template<class Wire, class Stored>
 void copyCells(std::vector<Stored> &to, size_t at, QByteArrayView from, quint32 rows)
 {
     to.resize(at + rows);
+    if (rows == 0)
+        return;
     Stored *out = to.data() + at;
     if constexpr (sizeof(Wire) == sizeof(Stored) && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         std::memcpy(out, from.data(), size_t(rows) * sizeof(Wire));

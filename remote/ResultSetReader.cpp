@@ -68,9 +68,14 @@ void ResultSetReader::readRows(MemTable *table)
             } else if (frame.type == FrameType::RowsEnd) {
                 ByteReader r(frame.payload);
                 const qint64 total = r.i64();
-                // An answer that announced its rows delivers exactly those.
-                if (total != m_rowsRead || (m_announcedRows >= 0 && total != m_announcedRows))
+                if (total != m_rowsRead)
                     throw DSException(QStringLiteral("Protocol error: %1 rows announced, %2 received").arg(total).arg(m_rowsRead),
+                                      QStringLiteral("EProtocolError"));
+                // An answer that announced its rows with the reply delivers exactly those.
+                if (m_announcedRows >= 0 && total != m_announcedRows)
+                    throw DSException(QStringLiteral("Protocol error: the reply announced %1 rows, %2 came")
+                                          .arg(m_announcedRows)
+                                          .arg(total),
                                       QStringLiteral("EProtocolError"));
                 finish();
                 return;

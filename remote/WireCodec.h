@@ -25,7 +25,8 @@ enum class FrameType : quint8 {
     Error = 0x0F,
 };
 
-constexpr quint32 protocolVersion = 1;
+// 2: row batches laid out by column, result sets announce their row count.
+constexpr quint32 protocolVersion = 2;
 constexpr char frameMagic0 = 'P';
 constexpr char frameMagic1 = 'V';
 constexpr int frameHeaderSize = 8; // magic(2) type(1) flags(1) payload length(4)

@@ -121,6 +121,59 @@ private Q_SLOTS:
         QCOMPARE(table.text(1, 4), QStringLiteral("Ç"));
     }
 
+    // A batch that does not hold what it says is refused whole: the table keeps the rows it had,
+    // with their texts, and takes the next sound batch as if the refused one never came.
+    void brokenRowBatchLeavesTableAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("batch");
+        QTest::addColumn<QString>("expected");
+        // NO int32, KOD text; a sound batch of two rows: (1, "A"), (2, "BC").
+        QTest::newRow("row count beyond the payload")
+            << hex("E8030000 00 01000000 02000000 00 01000000 03000000 414243") << "row count exceeds the message";
+        QTest::newRow("null flag neither 0 nor 1")
+            << hex("02000000 02 01000000 02000000 00 01000000 03000000 414243") << "null bitmap flag 2";
+        QTest::newRow("text offsets going back")
+            << hex("02000000 00 01000000 02000000 00 02000000 01000000 414243") << "text offsets out of order";
+        QTest::newRow("null text cell with text")
+            << hex("02000000 00 01000000 02000000 01 01 01000000 03000000 414243") << "text offsets out of order";
+        QTest::newRow("text block shorter than its offsets")
+            << hex("02000000 00 01000000 02000000 00 01000000 05000000 414243") << "truncated message";
+        QTest::newRow("bitmap cut off")
+            << hex("02000000 00 01000000 02000000 01 01000000 03000000") << "truncated message";
+        QTest::newRow("bytes after the last column")
+            << hex("02000000 00 01000000 02000000 00 01000000 03000000 414243 00") << "unexpected bytes";
+    }
+
+    void brokenRowBatchLeavesTableAsItWas()
+    {
+        QFETCH(QByteArray, batch);
+        const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
+                                           {QStringLiteral("KOD"), ValueType::Text, 10}};
+        MemTable table;
+        for (const ColumnDesc &c : columns)
+            table.addColumn(c);
+        table.addColumn({QStringLiteral("EK"), ValueType::Double, 0}); // the table's own, null in every row
+        table.open();
+        const QByteArray first = hex("01000000 00 07000000 00 02000000 5859");
+        QCOMPARE(table.appendRowBatch(first, 2), 1u);
+        try {
+            table.appendRowBatch(batch, 2);
+            QFAIL("broken batch taken");
+        } catch (const DSException &e) {
+            QCOMPARE(e.className(), QStringLiteral("EProtocolError"));
+            QFETCH(QString, expected);
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        }
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.appendRowBatch(hex("02000000 00 01000000 02000000 00 01000000 03000000 414243"), 2), 2u);
+        QCOMPARE(table.rowCount(), 3);
+        const QStringList texts = {table.text(0, 1), table.text(1, 1), table.text(2, 1)};
+        QCOMPARE(texts, QStringList({QStringLiteral("XY"), QStringLiteral("A"), QStringLiteral("BC")}));
+        QCOMPARE(table.integer(2, 0), 2);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(table.isNull(row, 2));
+    }
+
     // A real cell read as an integer keeps its whole part; one beyond the 64-bit range, as a
     // server may send, reads as the nearest end of the range and NaN as 0.
     void realCellReadAsInteger_data()
