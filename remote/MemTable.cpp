@@ -301,7 +301,7 @@ int wireWidth(ValueType type)
 
 // Little-endian cells of a column slice into the table's storage type.
 template<class Wire, class Stored>
-void copyCells(std::vector<Stored> &to, size_t at, QByteArrayView from, quint32 rows)
+void copyCells(MemTable::Cells<Stored> &to, size_t at, QByteArrayView from, quint32 rows)
 {
     to.resize(at + rows);
     if (rows == 0)
@@ -334,10 +334,14 @@ quint32 MemTable::appendRowBatch(QByteArrayView payload, int encodedColumns)
     if (quint64(m_rows) + rows > quint64(std::numeric_limits<int>::max()))
         batchError(QStringLiteral("more rows than a table holds"));
     reserveMoreRows(rows);
+    qsizetype textColumns = 0;
+    for (int i = 0; i < n; ++i)
+        textColumns += m_columns[size_t(i)].desc.type == ValueType::Text;
+    const qsizetype textRoom = WireLimits::maxAnnouncedReserve / std::max<qsizetype>(1, textColumns);
     const size_t before = size_t(m_rows);
     try {
         for (int i = 0; i < n; ++i)
-            appendCells(m_columns[size_t(i)], r, rows);
+            appendCells(m_columns[size_t(i)], r, rows, textRoom);
         r.expectEnd();
     } catch (...) {
         truncateColumns(before);
@@ -349,18 +353,34 @@ quint32 MemTable::appendRowBatch(QByteArrayView payload, int encodedColumns)
     return rows;
 }
 
-void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows)
+// A text column grows with the rows the table has room for, at the bytes per row seen so far,
+// so that an answer whose rows were announced moves its texts once instead of at every doubling.
+// What the estimate adds is capped by `textRoom` (a share of the announcement cap), so a first
+// batch of huge texts cannot make the table set aside their size times the announced rows.
+void MemTable::growText(Column &c, qsizetype needed, qsizetype textRoom)
+{
+    if (needed <= c.text.capacity())
+        return;
+    const double perRow = double(needed) / double(std::max<size_t>(1, c.textEnds.size()));
+    const double forRoom = perRow * double(c.nulls.capacity()) * 1.02;
+    const qsizetype estimate = qsizetype(std::min(forRoom, double(needed) + double(textRoom)));
+    c.text.reserve(std::max({needed, estimate, c.text.capacity() + c.text.capacity() / 2}));
+}
+
+void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows, qsizetype textRoom)
 {
     const size_t at = c.nulls.size();
     const quint8 hasNulls = r.u8();
     if (hasNulls > 1)
         batchError(QStringLiteral("null bitmap flag %1").arg(hasNulls));
-    c.nulls.resize(at + rows);
     if (hasNulls) {
         const QByteArrayView bits = r.raw((quint64(rows) + 7) / 8);
+        c.nulls.resize(at + rows);
         quint8 *nulls = c.nulls.data() + at;
         for (quint32 k = 0; k < rows; ++k)
             nulls[k] = (quint8(bits[k / 8]) >> (k % 8)) & 1;
+    } else {
+        c.nulls.resize(at + rows, 0);
     }
     switch (c.desc.type) {
     case ValueType::Text: {
@@ -381,6 +401,7 @@ void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows)
         if (quint64(base) + previous > 0xFFFFFFFFull)
             throw DSException(QStringLiteral("Text column %1 exceeds 4 GiB").arg(c.desc.name));
         const QByteArrayView utf8 = r.raw(previous);
+        growText(c, c.text.size() + utf8.size(), textRoom);
         c.text.append(utf8.data(), utf8.size());
         break;
     }
@@ -413,10 +434,10 @@ void MemTable::appendNulls(Column &c, quint32 rows)
         break;
     case ValueType::Double:
     case ValueType::Date:
-        c.reals.resize(at + rows);
+        c.reals.resize(at + rows, 0);
         break;
     default:
-        c.integers.resize(at + rows);
+        c.integers.resize(at + rows, 0);
         break;
     }
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class ByteReader;
@@ -18,15 +20,40 @@ class ByteReader;
 class MemTable
 {
 public:
+    // Storage whose resize leaves new cells unset: a batch writes every cell it adds, so the
+    // memory is touched once, by the copy, not first by zeros.
+    template<class T>
+    struct UnsetCells : std::allocator<T>
+    {
+        template<class U>
+        struct rebind
+        {
+            using other = UnsetCells<U>;
+        };
+        using std::allocator<T>::allocator;
+        template<class U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template<class U, class... A>
+        void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    template<class T>
+    using Cells = std::vector<T, UnsetCells<T>>;
+
     struct Column
     {
         ColumnDesc desc;
         QString displayFormat; // set on floating-point columns by FloatFormatla
-        std::vector<qint64> integers; // Int32, Int64, Bool
-        std::vector<double> reals; // Double, Date
+        Cells<qint64> integers; // Int32, Int64, Bool
+        Cells<double> reals; // Double, Date
         QByteArray text; // Text: all cells back to back
-        std::vector<quint32> textEnds; // Text: end offset of each cell
-        std::vector<quint8> nulls;
+        Cells<quint32> textEnds; // Text: end offset of each cell
+        Cells<quint8> nulls;
     };
 
     // Column definitions survive close(); the result-set copy checks against them.
@@ -86,7 +113,9 @@ private:
     void requireColumn(int col) const;
     void appendNull(Column &c);
     void appendNulls(Column &c, quint32 rows);
-    static void appendCells(Column &c, ByteReader &r, quint32 rows);
+    // `textRoom`: the most a text column may set aside ahead of its cells (see growText).
+    static void appendCells(Column &c, ByteReader &r, quint32 rows, qsizetype textRoom);
+    static void growText(Column &c, qsizetype needed, qsizetype textRoom);
     // Cuts every column back to its first `rows` cells (undoing a batch that failed midway).
     void truncateColumns(size_t rows);
 
