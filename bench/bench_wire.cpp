@@ -1,6 +1,8 @@
-// Result-set transfer into the in-memory table over loopback TLS, and the cost of one whole call
-// over TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
-// connection per call.
+// Result-set transfer into the in-memory table over loopback TLS and over plain loopback TCP,
+// each next to a raw copy of the same bytes over the same kind of connection, with the client's
+// peak memory per transfer; then the two ends timed apart; then the cost of one whole call over
+// TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
+// connection per call. `--transfer-only` leaves out the whole calls.
 // The protocol server runs in a child process so the client's peak memory is its own.
 
 #include "ChannelPool.h"
@@ -381,7 +383,6 @@ int main(int argc, char **argv)
     std::printf("Result-set transfer into the in-memory table (best of several runs; call, rows and copy into the\n"
                 "table), over loopback TLS and over plain loopback TCP, each next to a raw copy of the same number\n"
                 "of bytes over the same kind of connection (ratio = transfer / raw copy):\n");
-    // `--transfer-only` leaves out the whole-call figures (for profiling the transfer).
     const bool transferOnly = app.arguments().contains(QStringLiteral("--transfer-only"));
     for (int rows : {1000, 10000, 100000})
         printTransfer(port, server.plainPort(), rows);

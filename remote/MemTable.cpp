@@ -40,6 +40,7 @@ void MemTable::open()
 void MemTable::close()
 {
     for (Column &c : m_columns) {
+        c.int32s = {};
         c.integers = {};
         c.reals = {};
         c.text = {};
@@ -113,7 +114,7 @@ QVariant MemTable::value(int row, int col) const
     case ValueType::Text:
         return text(row, col);
     case ValueType::Int32:
-        return int(c.integers[size_t(row)]);
+        return int(c.int32s[size_t(row)]);
     case ValueType::Int64:
         return c.integers[size_t(row)];
     case ValueType::Bool:
@@ -166,6 +167,8 @@ double MemTable::real(int row, int col) const
         return c.reals[size_t(row)];
     case ValueType::Text:
         return text(row, col).toDouble();
+    case ValueType::Int32:
+        return double(c.int32s[size_t(row)]);
     default:
         return double(c.integers[size_t(row)]);
     }
@@ -182,6 +185,8 @@ qint64 MemTable::integer(int row, int col) const
         return wholePart(c.reals[size_t(row)]);
     case ValueType::Text:
         return text(row, col).toLongLong();
+    case ValueType::Int32:
+        return c.int32s[size_t(row)];
     default:
         return c.integers[size_t(row)];
     }
@@ -224,6 +229,9 @@ void MemTable::setValue(int row, int col, const QVariant &v)
     case ValueType::Bool:
         c.integers[r] = v.toBool() ? 1 : 0;
         break;
+    case ValueType::Int32:
+        c.int32s[r] = qint32(v.toLongLong());
+        break;
     default:
         c.integers[r] = v.toLongLong();
         break;
@@ -240,6 +248,9 @@ void MemTable::appendNull(Column &c)
     case ValueType::Double:
     case ValueType::Date:
         c.reals.push_back(0);
+        break;
+    case ValueType::Int32:
+        c.int32s.push_back(0);
         break;
     default:
         c.integers.push_back(0);
@@ -271,6 +282,9 @@ void MemTable::appendRow(const QVariantList &values)
         case ValueType::Bool:
             c.integers.push_back(v.toBool() ? 1 : 0);
             break;
+        case ValueType::Int32:
+            c.int32s.push_back(qint32(v.toLongLong()));
+            break;
         default:
             c.integers.push_back(v.toLongLong());
             break;
@@ -294,6 +308,18 @@ int wireWidth(ValueType type)
         return 4;
     case ValueType::Bool:
         return 1;
+    default:
+        return 8;
+    }
+}
+
+// Bytes a cell takes in the table's storage, beside its null flag (texts not counted).
+size_t storedWidth(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int32:
+    case ValueType::Text: // end offset
+        return 4;
     default:
         return 8;
     }
@@ -406,7 +432,7 @@ void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows, qsizetype tex
         break;
     }
     case ValueType::Int32:
-        copyCells<qint32>(c.integers, at, r.raw(quint64(rows) * 4), rows);
+        copyCells<qint32>(c.int32s, at, r.raw(quint64(rows) * 4), rows);
         break;
     case ValueType::Int64:
         copyCells<qint64>(c.integers, at, r.raw(quint64(rows) * 8), rows);
@@ -436,6 +462,9 @@ void MemTable::appendNulls(Column &c, quint32 rows)
     case ValueType::Date:
         c.reals.resize(at + rows, 0);
         break;
+    case ValueType::Int32:
+        c.int32s.resize(at + rows, 0);
+        break;
     default:
         c.integers.resize(at + rows, 0);
         break;
@@ -446,6 +475,7 @@ void MemTable::truncateColumns(size_t rows)
 {
     for (Column &c : m_columns) {
         c.nulls.resize(std::min(c.nulls.size(), rows));
+        c.int32s.resize(std::min(c.int32s.size(), rows));
         c.integers.resize(std::min(c.integers.size(), rows));
         c.reals.resize(std::min(c.reals.size(), rows));
         c.textEnds.resize(std::min(c.textEnds.size(), rows));
@@ -458,7 +488,7 @@ qsizetype MemTable::rowsWithin(qsizetype bytes) const
 {
     qsizetype perRow = 0;
     for (const Column &c : m_columns)
-        perRow += 1 + (c.desc.type == ValueType::Text ? qsizetype(sizeof(quint32)) : qsizetype(sizeof(qint64)));
+        perRow += 1 + qsizetype(storedWidth(c.desc.type));
     return bytes / std::max<qsizetype>(1, perRow);
 }
 
@@ -473,6 +503,9 @@ void MemTable::reserveRows(qsizetype rows)
         case ValueType::Double:
         case ValueType::Date:
             c.reals.reserve(size_t(rows));
+            break;
+        case ValueType::Int32:
+            c.int32s.reserve(size_t(rows));
             break;
         default:
             c.integers.reserve(size_t(rows));
@@ -495,7 +528,8 @@ qsizetype MemTable::memoryBytes() const
 {
     qsizetype total = 0;
     for (const Column &c : m_columns) {
-        total += qsizetype(c.integers.capacity() * sizeof(qint64) + c.reals.capacity() * sizeof(double)
+        total += qsizetype(c.int32s.capacity() * sizeof(qint32) + c.integers.capacity() * sizeof(qint64)
+                           + c.reals.capacity() * sizeof(double)
                            + c.textEnds.capacity() * sizeof(quint32) + c.nulls.capacity())
                  + c.text.capacity();
     }

@@ -49,7 +49,8 @@ public:
     {
         ColumnDesc desc;
         QString displayFormat; // set on floating-point columns by FloatFormatla
-        Cells<qint64> integers; // Int32, Int64, Bool
+        Cells<qint32> int32s; // Int32, as the wire has them
+        Cells<qint64> integers; // Int64, Bool
         Cells<double> reals; // Double, Date
         QByteArray text; // Text: all cells back to back
         Cells<quint32> textEnds; // Text: end offset of each cell
