@@ -238,17 +238,23 @@ void printTransfer(quint16 tlsPort, quint16 plainPort, int rows)
 }
 
 // The two ends of a transfer apart, in this process and without a connection: the server's
-// writing of the rows into batches, and the client's copying of those batches into a new table.
+// writing of the rows into batches (each dropped when taken, as the server sends and frees it),
+// and the client's copying of the same batches into a new table whose rows were announced.
 // Best of three each.
 void printEnds(int rows)
 {
     double encode = 1e9;
     double decode = 1e9;
     for (int round = 0; round < 3; ++round) {
-        fixtureStockBatches(rows); // the fixture's texts for this size are made once
+        const QList<QByteArray> batches = fixtureStockBatches(rows); // also makes the fixture's texts
+        RowBatchWriter writer(fixtureStockColumns());
+        const auto source = fixtureStockSource(rows);
         QElapsedTimer t;
         t.start();
-        const QList<QByteArray> batches = fixtureStockBatches(rows);
+        for (bool more = true; more;) {
+            more = source(writer);
+            writer.takeBatches();
+        }
         encode = std::min(encode, t.nsecsElapsed() / 1e6);
         MemTable table;
         for (const ColumnDesc &c : fixtureStockColumns())
@@ -260,8 +266,8 @@ void printEnds(int rows)
             appendRowBatch(table, batch, fixtureStockColumnCount());
         decode = std::min(decode, t.nsecsElapsed() / 1e6);
     }
-    std::printf("  the ends apart: the server writes the batches in %.1f ms, the client copies them into a new table"
-                " in %.1f ms\n", encode, decode);
+    std::printf("  the ends apart (%d rows): the server writes the batches in %.1f ms, the client copies them into a"
+                " new table in %.1f ms\n", rows, encode, decode);
 }
 
 struct CallCost
