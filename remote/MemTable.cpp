@@ -32,6 +32,60 @@ qint64 wholePart(double v)
 }
 } // namespace
 
+void MemTable::NullBits::set(size_t row, bool null)
+{
+    const quint64 bit = quint64(1) << (row % 64);
+    if (null)
+        m_words[row / 64] |= bit;
+    else
+        m_words[row / 64] &= ~bit;
+}
+
+void MemTable::NullBits::append(size_t count, bool null)
+{
+    const size_t end = m_size + count;
+    m_words.resize((end + 63) / 64, 0);
+    if (null) {
+        size_t i = m_size;
+        for (; i < end && i % 64; ++i)
+            m_words[i / 64] |= quint64(1) << (i % 64);
+        for (; i + 64 <= end; i += 64)
+            m_words[i / 64] = ~quint64(0);
+        for (; i < end; ++i)
+            m_words[i / 64] |= quint64(1) << (i % 64);
+    }
+    m_size = end;
+}
+
+void MemTable::NullBits::appendBits(const char *bits, size_t count)
+{
+    const size_t at = m_size;
+    append(count, false);
+    for (size_t k = 0; k < (count + 7) / 8; ++k) {
+        quint64 byte = quint8(bits[k]);
+        if (k == count / 8)
+            byte &= (quint64(1) << (count % 8)) - 1; // the bits past the last row are ignored
+        if (!byte)
+            continue;
+        const size_t position = at + k * 8;
+        m_words[position / 64] |= byte << (position % 64);
+        if (position % 64 > 56) {
+            if (const quint64 high = byte >> (64 - position % 64))
+                m_words[position / 64 + 1] |= high;
+        }
+    }
+}
+
+void MemTable::NullBits::truncate(size_t rows)
+{
+    if (rows >= m_size)
+        return;
+    m_size = rows;
+    m_words.resize((rows + 63) / 64);
+    if (rows % 64)
+        m_words.back() &= (quint64(1) << (rows % 64)) - 1;
+}
+
 void MemTable::open()
 {
     m_open = true;
@@ -147,7 +201,7 @@ QByteArrayView MemTable::utf8(int row, int col) const
 QString MemTable::text(int row, int col) const
 {
     const Column &c = m_columns[size_t(col)];
-    if (c.nulls[size_t(row)])
+    if (c.nulls.test(size_t(row)))
         return {};
     if (c.desc.type == ValueType::Text) {
         const QByteArrayView v = utf8(row, col);
@@ -159,7 +213,7 @@ QString MemTable::text(int row, int col) const
 double MemTable::real(int row, int col) const
 {
     const Column &c = m_columns[size_t(col)];
-    if (c.nulls[size_t(row)])
+    if (c.nulls.test(size_t(row)))
         return 0;
     switch (c.desc.type) {
     case ValueType::Double:
@@ -177,7 +231,7 @@ double MemTable::real(int row, int col) const
 qint64 MemTable::integer(int row, int col) const
 {
     const Column &c = m_columns[size_t(col)];
-    if (c.nulls[size_t(row)])
+    if (c.nulls.test(size_t(row)))
         return 0;
     switch (c.desc.type) {
     case ValueType::Double:
@@ -207,7 +261,7 @@ void MemTable::setValue(int row, int col, const QVariant &v)
         throw DSException(QStringLiteral("Row index out of range"));
     Column &c = m_columns[size_t(col)];
     const size_t r = size_t(row);
-    c.nulls[r] = v.isValid() ? 0 : 1;
+    c.nulls.set(r, !v.isValid());
     switch (c.desc.type) {
     case ValueType::Text: {
         // Rare local edit: splice the cell and shift the following offsets.
@@ -240,7 +294,7 @@ void MemTable::setValue(int row, int col, const QVariant &v)
 
 void MemTable::appendNull(Column &c)
 {
-    c.nulls.push_back(1);
+    c.nulls.push_back(true);
     switch (c.desc.type) {
     case ValueType::Text:
         c.textEnds.push_back(quint32(c.text.size()));
@@ -269,7 +323,7 @@ void MemTable::appendRow(const QVariantList &values)
             appendNull(c);
             continue;
         }
-        c.nulls.push_back(0);
+        c.nulls.push_back(false);
         switch (c.desc.type) {
         case ValueType::Text:
             c.text.append(v.toString().toUtf8());
@@ -399,27 +453,21 @@ void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows, qsizetype tex
     const quint8 hasNulls = r.u8();
     if (hasNulls > 1)
         batchError(QStringLiteral("null bitmap flag %1").arg(hasNulls));
-    if (hasNulls) {
-        const QByteArrayView bits = r.raw((quint64(rows) + 7) / 8);
-        c.nulls.resize(at + rows);
-        quint8 *nulls = c.nulls.data() + at;
-        for (quint32 k = 0; k < rows; ++k)
-            nulls[k] = (quint8(bits[k / 8]) >> (k % 8)) & 1;
-    } else {
-        c.nulls.resize(at + rows, 0);
-    }
+    if (hasNulls)
+        c.nulls.appendBits(r.raw((quint64(rows) + 7) / 8).data(), rows);
+    else
+        c.nulls.append(rows, false);
     switch (c.desc.type) {
     case ValueType::Text: {
         const QByteArrayView ends = r.raw(quint64(rows) * 4);
         const quint32 base = c.textEnds.empty() ? 0 : c.textEnds.back();
         c.textEnds.resize(at + rows);
         quint32 *out = c.textEnds.data() + at;
-        const quint8 *nulls = c.nulls.data() + at;
         quint32 previous = 0;
         for (quint32 k = 0; k < rows; ++k) {
             const quint32 end = qFromLittleEndian<quint32>(ends.data() + size_t(k) * 4);
             // Ends never go back, and a null cell holds no text.
-            if (end < previous || (nulls[k] && end != previous))
+            if (end < previous || (end != previous && c.nulls.test(at + k)))
                 batchError(QStringLiteral("text offsets out of order in column %1").arg(c.desc.name));
             previous = end;
             out[k] = base + end;
@@ -453,7 +501,7 @@ void MemTable::appendCells(Column &c, ByteReader &r, quint32 rows, qsizetype tex
 void MemTable::appendNulls(Column &c, quint32 rows)
 {
     const size_t at = c.nulls.size();
-    c.nulls.resize(at + rows, 1);
+    c.nulls.append(rows, true);
     switch (c.desc.type) {
     case ValueType::Text:
         c.textEnds.resize(at + rows, quint32(c.text.size()));
@@ -474,7 +522,7 @@ void MemTable::appendNulls(Column &c, quint32 rows)
 void MemTable::truncateColumns(size_t rows)
 {
     for (Column &c : m_columns) {
-        c.nulls.resize(std::min(c.nulls.size(), rows));
+        c.nulls.truncate(rows);
         c.int32s.resize(std::min(c.int32s.size(), rows));
         c.integers.resize(std::min(c.integers.size(), rows));
         c.reals.resize(std::min(c.reals.size(), rows));
@@ -486,10 +534,10 @@ void MemTable::truncateColumns(size_t rows)
 
 qsizetype MemTable::rowsWithin(qsizetype bytes) const
 {
-    qsizetype perRow = 0;
+    qsizetype perRowBits = 0;
     for (const Column &c : m_columns)
-        perRow += 1 + qsizetype(storedWidth(c.desc.type));
-    return bytes / std::max<qsizetype>(1, perRow);
+        perRowBits += 1 + 8 * qsizetype(storedWidth(c.desc.type));
+    return qsizetype(quint64(bytes) * 8 / quint64(std::max<qsizetype>(1, perRowBits)));
 }
 
 void MemTable::reserveRows(qsizetype rows)
@@ -530,7 +578,7 @@ qsizetype MemTable::memoryBytes() const
     for (const Column &c : m_columns) {
         total += qsizetype(c.int32s.capacity() * sizeof(qint32) + c.integers.capacity() * sizeof(qint64)
                            + c.reals.capacity() * sizeof(double)
-                           + c.textEnds.capacity() * sizeof(quint32) + c.nulls.capacity())
+                           + c.textEnds.capacity() * sizeof(quint32) + c.nulls.bytes())
                  + c.text.capacity();
     }
     return total;

@@ -45,6 +45,28 @@ public:
     template<class T>
     using Cells = std::vector<T, UnsetCells<T>>;
 
+    // A bit a row, set where the cell is null.
+    class NullBits
+    {
+    public:
+        bool test(size_t row) const { return (m_words[row / 64] >> (row % 64)) & 1; }
+        void set(size_t row, bool null);
+        void push_back(bool null) { append(1, null); }
+        // `count` more rows, all null or all not.
+        void append(size_t count, bool null);
+        // `count` more rows from a wire bitmap: bit k in byte k / 8, least significant first.
+        void appendBits(const char *bits, size_t count);
+        void truncate(size_t rows);
+        void reserve(size_t rows) { m_words.reserve((rows + 63) / 64); }
+        size_t size() const { return m_size; }
+        size_t capacity() const { return m_words.capacity() * 64; }
+        size_t bytes() const { return m_words.capacity() * sizeof(quint64); }
+
+    private:
+        Cells<quint64> m_words; // the bits past m_size are 0
+        size_t m_size = 0;
+    };
+
     struct Column
     {
         ColumnDesc desc;
@@ -54,7 +76,7 @@ public:
         Cells<double> reals; // Double, Date
         QByteArray text; // Text: all cells back to back
         Cells<quint32> textEnds; // Text: end offset of each cell
-        Cells<quint8> nulls;
+        NullBits nulls;
     };
 
     // Column definitions survive close(); the result-set copy checks against them.
@@ -78,7 +100,7 @@ public:
     void setDisplayFormat(int col, const QString &format) { m_columns[size_t(col)].displayFormat = format; }
 
     int rowCount() const { return m_open ? m_rows : 0; }
-    bool isNull(int row, int col) const { return m_columns[size_t(col)].nulls[size_t(row)] != 0; }
+    bool isNull(int row, int col) const { return m_columns[size_t(col)].nulls.test(size_t(row)); }
     QVariant value(int row, int col) const;
     QString text(int row, int col) const;
     double real(int row, int col) const;

@@ -174,6 +174,48 @@ private Q_SLOTS:
             QVERIFY(table.isNull(row, 2));
     }
 
+    // Null cells keep their rows whatever the batch sizes: batches that start and end inside a
+    // 64-row stretch, a refused batch between them, and local edits.
+    void nullCellsAcrossBatches()
+    {
+        const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
+                                           {QStringLiteral("KOD"), ValueType::Text, 10}};
+        const auto isNullRow = [](int row) { return row % 3 == 0 || row % 64 == 63; };
+        MemTable table;
+        for (const ColumnDesc &c : columns)
+            table.addColumn(c);
+        table.open();
+        int row = 0;
+        for (const int size : {1, 7, 64, 3, 130, 57, 200}) {
+            RowBatchWriter writer(columns);
+            for (int k = 0; k < size; ++k, ++row) {
+                writer.beginRow();
+                writer.addInt32(row);
+                if (isNullRow(row))
+                    writer.addNull();
+                else
+                    writer.addText(QString::number(row));
+                writer.endRow();
+            }
+            QCOMPARE(table.appendRowBatch(writer.takeBatches().constFirst(), 2), quint32(size));
+            // NO takes its cells and a null before KOD's offsets go back: all of it is undone.
+            QVERIFY_THROWS_EXCEPTION(DSException,
+                                     table.appendRowBatch(hex("02000000 01 02 05000000 00000000 00 01000000 00000000"), 2));
+        }
+        QCOMPARE(table.rowCount(), row);
+        for (int r = 0; r < row; ++r) {
+            QCOMPARE(table.isNull(r, 1), isNullRow(r));
+            QVERIFY(!table.isNull(r, 0));
+            QCOMPARE(table.text(r, 1), isNullRow(r) ? QString() : QString::number(r));
+        }
+        table.setValue(63, 1, QStringLiteral("X"));
+        table.setValue(64, 1, QVariant());
+        QVERIFY(!table.isNull(63, 1));
+        QVERIFY(table.isNull(64, 1));
+        QVERIFY(table.isNull(126, 1));
+        QCOMPARE(table.text(63, 1), QStringLiteral("X"));
+    }
+
     // A real cell read as an integer keeps its whole part; one beyond the 64-bit range, as a
     // server may send, reads as the nearest end of the range and NaN as 0.
     void realCellReadAsInteger_data()
