@@ -1,6 +1,8 @@
-// Result-set transfer into the in-memory table over loopback TLS, and the cost of one whole call
-// over TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
-// connection per call.
+// Result-set transfer into the in-memory table over loopback TLS and over plain loopback TCP,
+// each next to a raw copy of the same bytes over the same kind of connection, with the client's
+// peak memory per transfer; then the two ends timed apart; then the cost of one whole call over
+// TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
+// connection per call. `--transfer-only` leaves out the whole calls.
 // The protocol server runs in a child process so the client's peak memory is its own.
 
 #include "ChannelPool.h"
@@ -8,6 +10,9 @@
 #include "MemTable.h"
 #include "ResultSetReader.h"
 #include "SocketChannel.h"
+#include "TlsContext.h"
+#include "TlsStream.h"
+#include "tests/server/TestTls.h"
 #include "TServerMethods1Client.h"
 #include "ChildFixtureServer.h"
 #include "WireFixtureMethods.h"
@@ -28,16 +33,26 @@
 #include <unistd.h>
 
 namespace {
-long peakRssKb()
+// A figure of /proc/self/status in KiB ("VmHWM", "VmRSS"), -1 when unreadable.
+long statusKb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     }
     return -1;
+}
+
+// Starts a new peak-memory window: the kernel's high-water mark falls back to the present size.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 std::unique_ptr<DSConnection> connectionTo(quint16 port)
@@ -61,54 +76,123 @@ int loopbackListener(sockaddr_in &addr)
     return listener;
 }
 
-// The floor for a transfer: the same number of bytes copied through a loopback TCP connection
-// in 256 KiB reads and writes, with nothing decoded. Best of three, in seconds.
-double rawLoopbackCopy(quint64 bytes)
+constexpr size_t copyChunk = 256 * 1024;
+
+// One end of a raw copy: plain send/recv, or the same through TLS with the contexts the client
+// and the fixture server use. Blocking sockets; nothing is framed or decoded.
+class CopyEnd
 {
+public:
+    CopyEnd(int fd, std::unique_ptr<TlsStream> tls) : m_fd(fd), m_tls(std::move(tls))
+    {
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (m_tls) {
+            TlsIo state;
+            do {
+                state = m_tls->handshake();
+            } while (state == TlsIo::WantRead || state == TlsIo::WantWrite);
+        }
+    }
+    ~CopyEnd()
+    {
+        m_tls.reset();
+        ::close(m_fd);
+    }
+    qsizetype send(const char *from, qsizetype size)
+    {
+        if (!m_tls)
+            return ::send(m_fd, from, size_t(size), MSG_NOSIGNAL);
+        TlsIo state = TlsIo::Done;
+        const qsizetype n = m_tls->write(from, size, state);
+        return n > 0 ? n : -1;
+    }
+    qsizetype receive(char *to, qsizetype room)
+    {
+        if (!m_tls)
+            return ::recv(m_fd, to, size_t(room), 0);
+        TlsIo state = TlsIo::Done;
+        const qsizetype n = m_tls->read(to, room, state);
+        return n > 0 ? n : -1;
+    }
+
+private:
+    int m_fd;
+    std::unique_ptr<TlsStream> m_tls;
+};
+
+// The floor for a transfer: the same number of bytes copied through one loopback connection in
+// 256 KiB writes and reads, with nothing decoded; through TLS when `tls`, timed from the end of
+// the handshake (the transfer, too, runs on a connection kept from an earlier call). Best of
+// three, in seconds.
+double rawLoopbackCopy(quint64 bytes, bool tls)
+{
+    const std::shared_ptr<TlsContext> serverTls = tls ? TestTls::server() : nullptr;
+    const std::shared_ptr<TlsContext> clientTls = tls ? TlsContext::client({qEnvironmentVariable("PARVELA_SERVER_CA"), {}}) : nullptr;
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
         sockaddr_in addr{};
         const int listener = loopbackListener(addr);
-        std::thread writer([listener, bytes] {
+        const quint16 port = ntohs(addr.sin_port);
+        std::thread writer([listener, bytes, serverTls] {
             const int fd = ::accept(listener, nullptr, nullptr);
-            std::vector<char> chunk(256 * 1024, 'x');
+            CopyEnd end(fd, serverTls ? TlsStream::server(fd, serverTls) : nullptr);
+            std::vector<char> chunk(copyChunk, 'x');
             for (quint64 sent = 0; sent < bytes;) {
-                const ssize_t n = ::send(fd, chunk.data(), size_t(std::min<quint64>(chunk.size(), bytes - sent)), 0);
+                const qsizetype n = end.send(chunk.data(), qsizetype(std::min<quint64>(chunk.size(), bytes - sent)));
                 if (n <= 0)
                     break;
                 sent += quint64(n);
             }
-            ::close(fd);
         });
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         QElapsedTimer t;
         t.start();
         ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        std::vector<char> buffer(256 * 1024);
-        for (quint64 got = 0; got < bytes;) {
-            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
-            if (n <= 0)
-                break;
-            got += quint64(n);
+        {
+            CopyEnd end(fd, clientTls ? TlsStream::client(fd, clientTls, QStringLiteral("127.0.0.1"), port) : nullptr);
+            if (tls)
+                t.restart();
+            std::vector<char> buffer(copyChunk);
+            for (quint64 got = 0; got < bytes;) {
+                const qsizetype n = end.receive(buffer.data(), qsizetype(buffer.size()));
+                if (n <= 0)
+                    break;
+                got += quint64(n);
+            }
+            best = std::min(best, t.nsecsElapsed() / 1e9);
+            writer.join();
         }
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-        writer.join();
-        ::close(fd);
         ::close(listener);
     }
     return best;
 }
 
-void transfer(quint16 port, int rows)
+struct Transfer
 {
-    auto c = connectionTo(port);
-    double best = 1e9;
-    quint64 bytes = 0;
+    double seconds = 1e9; // best run
+    quint64 wireBytes = 0;
     qsizetype tableBytes = 0;
+    long peakGrowthKb = 0; // the most a run added to the client's resident memory at its peak
+};
+
+// `rows` rows of the fixture's stock search into a new table, best of several runs. `plain`:
+// over the fixture's plain TCP port instead of TLS.
+Transfer transfer(quint16 port, int rows, bool plain)
+{
+    if (plain)
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+    ChannelPool::shared().clear();
+    auto c = connectionTo(port);
+    Transfer result;
     const int repeats = rows >= 100000 ? 3 : 5;
-    for (int i = 0; i < repeats; ++i) {
+    // One call first, untimed: the fixture makes its catalogue's texts for this size once, and
+    // the connection every timed call uses is opened and kept.
+    for (int i = -1; i < repeats; ++i) {
+        resetPeakRss();
+        const long before = statusKb("VmRSS");
         MemTable table;
-        const quint64 before = c->bytesReceived();
+        const quint64 received = c->bytesReceived();
         QElapsedTimer t;
         t.start();
         c->open();
@@ -117,17 +201,73 @@ void transfer(quint16 port, int rows)
             CopyResultSet(proxy.StokAraKorven(QString::number(rows), std::make_unique<TSonucBilgisi>()), table);
         }
         c->close();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-        bytes = c->bytesReceived() - before;
-        tableBytes = table.memoryBytes();
+        const double seconds = t.nsecsElapsed() / 1e9;
         if (table.rowCount() != rows)
             std::fprintf(stderr, "wrong row count %d\n", table.rowCount());
+        if (i < 0)
+            continue;
+        result.seconds = std::min(result.seconds, seconds);
+        result.wireBytes = c->bytesReceived() - received;
+        result.tableBytes = table.memoryBytes();
+        result.peakGrowthKb = std::max(result.peakGrowthKb, statusKb("VmHWM") - before);
     }
-    const double raw = rawLoopbackCopy(bytes);
-    std::printf("%7d rows x %d cols: %8.1f ms  %10.0f rows/s  %7.1f MB/s  wire %6.1f MB  table %6.1f MB  peak RSS %ld MB"
-                "  raw copy %6.1f ms  ratio %5.1f\n",
-                rows, fixtureStockColumnCount(), best * 1000, rows / best, bytes / best / 1e6, bytes / 1e6,
-                tableBytes / 1e6, peakRssKb() / 1024, raw * 1000, best / raw);
+    ChannelPool::shared().clear();
+    qunsetenv("PARVELA_SERVER_PLAIN");
+    return result;
+}
+
+void printTransfer(quint16 tlsPort, quint16 plainPort, int rows)
+{
+    const Transfer secure = transfer(tlsPort, rows, false);
+    const Transfer plain = transfer(plainPort, rows, true);
+    const double rawTls = rawLoopbackCopy(secure.wireBytes, true);
+    const double rawPlain = rawLoopbackCopy(plain.wireBytes, false);
+    const long peakKb = std::max(secure.peakGrowthKb, plain.peakGrowthKb);
+    std::printf("%7d rows x %d cols, wire %.1f MB, table %.1f MB:\n", rows, fixtureStockColumnCount(),
+                secure.wireBytes / 1e6, secure.tableBytes / 1e6);
+    std::printf("  TLS:   transfer %7.1f ms (%8.0f rows/s, %6.1f MB/s)  raw TLS copy %6.1f ms  ratio %5.2f\n",
+                secure.seconds * 1000, rows / secure.seconds, secure.wireBytes / secure.seconds / 1e6, rawTls * 1000,
+                secure.seconds / rawTls);
+    std::printf("  plain: transfer %7.1f ms (%8.0f rows/s, %6.1f MB/s)  raw TCP copy %6.1f ms  ratio %5.2f\n",
+                plain.seconds * 1000, rows / plain.seconds, plain.wireBytes / plain.seconds / 1e6, rawPlain * 1000,
+                plain.seconds / rawPlain);
+    std::printf("  client memory at its peak during a transfer: +%.1f MB = %.2f x the wire bytes, %.2f x the table"
+                "  (process peak %ld MB)\n",
+                peakKb * 1024 / 1e6, peakKb * 1024.0 / double(secure.wireBytes),
+                peakKb * 1024.0 / double(secure.tableBytes), statusKb("VmHWM") / 1024);
+}
+
+// The two ends of a transfer apart, in this process and without a connection: the server's
+// writing of the rows into batches (each dropped when taken, as the server sends and frees it),
+// and the client's copying of the same batches into a new table whose rows were announced.
+// Best of three each.
+void printEnds(int rows)
+{
+    double encode = 1e9;
+    double decode = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const QList<QByteArray> batches = fixtureStockBatches(rows); // also makes the fixture's texts
+        RowBatchWriter writer(fixtureStockColumns());
+        const auto source = fixtureStockSource(rows);
+        QElapsedTimer t;
+        t.start();
+        for (bool more = true; more;) {
+            more = source(writer);
+            writer.takeBatches();
+        }
+        encode = std::min(encode, t.nsecsElapsed() / 1e6);
+        MemTable table;
+        for (const ColumnDesc &c : fixtureStockColumns())
+            table.addColumn(c);
+        table.open();
+        t.restart();
+        table.reserveRows(rows);
+        for (const QByteArray &batch : batches)
+            appendRowBatch(table, batch, fixtureStockColumnCount());
+        decode = std::min(decode, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the ends apart (%d rows): the server writes the batches in %.1f ms, the client copies them into a"
+                " new table in %.1f ms\n", rows, encode, decode);
 }
 
 struct CallCost
@@ -246,10 +386,14 @@ int main(int argc, char **argv)
     if (port == 0)
         return 1;
     QCoreApplication app(argc, argv);
-    std::printf("Result-set transfer into the in-memory table over loopback TLS (best of several runs), next to\n"
-                "a raw loopback TCP copy of the same number of bytes (ratio = transfer / raw copy):\n");
+    std::printf("Result-set transfer into the in-memory table (best of several runs; call, rows and copy into the\n"
+                "table), over loopback TLS and over plain loopback TCP, each next to a raw copy of the same number\n"
+                "of bytes over the same kind of connection (ratio = transfer / raw copy):\n");
+    const bool transferOnly = app.arguments().contains(QStringLiteral("--transfer-only"));
     for (int rows : {1000, 10000, 100000})
-        transfer(port, rows);
-    wholeCallTlsAndPlain(port, server.plainPort());
+        printTransfer(port, server.plainPort(), rows);
+    printEnds(100000);
+    if (!transferOnly)
+        wholeCallTlsAndPlain(port, server.plainPort());
     return 0;
 }

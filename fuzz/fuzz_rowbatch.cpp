@@ -1,8 +1,9 @@
 // Row batches into the in-memory table, as a result set's rows arrive: the input is the
 // answer's column list in its wire form, a byte that gives the table extra columns of its own
-// (they stay null), then one Rows payload. A batch the table took is written again with the
-// server's row writer and must decode to the same cells; a refused batch leaves no rows once
-// they are cleared, as the result-set copy does.
+// (they stay null), then one Rows payload (laid out by column). A batch the table took is taken
+// a second time after its own rows and must give the same cells there; the rows are written
+// again with the server's row writer and must decode to the same cells; a refused batch leaves
+// the table as it was, so a row appended after it reads as its own.
 #include "FuzzCheck.h"
 
 #include "remote/DSException.h"
@@ -75,6 +76,19 @@ void checkSameCells(const MemTable &a, const MemTable &b, int columns)
     }
 }
 
+// Rows [n, 2n) hold the same cells as rows [0, n).
+void checkRepeated(const MemTable &table, int n, int columns)
+{
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            FUZZ_CHECK(table.isNull(row, col) == table.isNull(n + row, col));
+            FUZZ_CHECK(table.utf8(row, col) == table.utf8(n + row, col));
+            FUZZ_CHECK(sameBits(table.real(row, col), table.real(n + row, col)));
+            FUZZ_CHECK(table.integer(row, col) == table.integer(n + row, col));
+        }
+    }
+}
+
 MemTable tableOf(const QList<ColumnDesc> &columns, int extra)
 {
     MemTable table;
@@ -108,11 +122,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         rows = appendRowBatch(table, payload, encoded);
     } catch (const DSException &) {
-        table.clearRows();
+        // Nothing of the refused batch stays behind: a row of nulls appended now is row 0 and
+        // holds no text left over from it.
         FUZZ_CHECK(table.rowCount() == 0);
+        table.appendRow(QVariantList(table.columnCount()));
+        FUZZ_CHECK(table.rowCount() == 1);
+        for (int col = 0; col < table.columnCount(); ++col) {
+            FUZZ_CHECK(table.isNull(0, col));
+            FUZZ_CHECK(table.utf8(0, col).isEmpty());
+        }
         return 0;
     }
     FUZZ_CHECK(quint32(table.rowCount()) == rows);
+    // The same batch again lands after the rows there, mid-way through the null bitmaps' words.
+    FUZZ_CHECK(appendRowBatch(table, payload, encoded) == rows);
+    FUZZ_CHECK(quint32(table.rowCount()) == 2 * rows);
+    checkRepeated(table, int(rows), encoded);
     checkCellsReadable(table);
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int col = encoded; col < table.columnCount(); ++col)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cmath>
 #include <cstdio>
 #include <zlib.h>
 
@@ -172,10 +173,26 @@ void rowBatches()
         texts.addText(QString::fromUtf8(kod));
         texts.endRow();
     }
+    texts.beginRow();
+    texts.addNull();
+    texts.endRow();
     QByteArray oneColumn;
     ByteWriter ow(oneColumn);
     WireCodec::writeColumns(ow, one);
     save("rowbatch", "text-column", oneColumn + '\x00' + texts.takeBatches().first());
+
+    // Reals a server may send that lie beyond the 64-bit range, read back as integers.
+    const QList<ColumnDesc> real = {{QStringLiteral("IDNO"), ValueType::Double, 0}};
+    RowBatchWriter reals(real);
+    for (double v : {7.4e97, -1e300, std::nan(""), 0x1p63}) {
+        reals.beginRow();
+        reals.addDouble(v);
+        reals.endRow();
+    }
+    QByteArray realColumn;
+    ByteWriter rw(realColumn);
+    WireCodec::writeColumns(rw, real);
+    save("rowbatch", "reals-beyond-int64", realColumn + '\x01' + reals.takeBatches().first());
 }
 
 template<class R>

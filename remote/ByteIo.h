@@ -61,6 +61,14 @@ public:
         m_pos += n;
         return v;
     }
+    // The next `n` bytes as they are.
+    QByteArrayView raw(quint64 n)
+    {
+        need(n);
+        QByteArrayView v = m_data.sliced(m_pos, qsizetype(n));
+        m_pos += qsizetype(n);
+        return v;
+    }
     QString text()
     {
         const QByteArrayView v = bytes();

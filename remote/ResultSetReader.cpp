@@ -6,8 +6,8 @@
 #include "MemTable.h"
 #include "SocketChannel.h"
 
-ResultSetReader::ResultSetReader(DSConnection &connection, const QList<ColumnDesc> &columns)
-    : TrailerReader(connection), m_columns(columns)
+ResultSetReader::ResultSetReader(DSConnection &connection, const QList<ColumnDesc> &columns, qint64 announcedRows)
+    : TrailerReader(connection), m_columns(columns), m_announcedRows(announcedRows)
 {
 }
 
@@ -30,6 +30,10 @@ void ResultSetReader::copyInto(MemTable &table)
             table.redefineColumn(i, m_columns.at(i));
     }
     table.open();
+    // Room for the announced rows at once, but never more than a lying count could make the
+    // table set aside: beyond that it grows as the rows arrive.
+    if (m_announcedRows > 0)
+        table.reserveRows(std::min<qint64>(m_announcedRows, table.rowsWithin(WireLimits::maxAnnouncedReserve)));
     try {
         readRows(&table);
     } catch (...) {
@@ -55,7 +59,8 @@ void ResultSetReader::readRows(MemTable *table)
     MemTable &target = table ? *table : scratch;
     try {
         for (;;) {
-            const Frame frame = channel().readFrame();
+            // The payload stays in the channel's buffer: rows are copied once, into the table.
+            const FrameView frame = channel().readFrameView();
             if (frame.type == FrameType::Rows) {
                 m_rowsRead += appendRowBatch(target, frame.payload, int(m_columns.size()));
                 if (!table)
@@ -66,11 +71,17 @@ void ResultSetReader::readRows(MemTable *table)
                 if (total != m_rowsRead)
                     throw DSException(QStringLiteral("Protocol error: %1 rows announced, %2 received").arg(total).arg(m_rowsRead),
                                       QStringLiteral("EProtocolError"));
+                // An answer that announced its rows with the reply delivers exactly those.
+                if (m_announcedRows >= 0 && total != m_announcedRows)
+                    throw DSException(QStringLiteral("Protocol error: the reply announced %1 rows, %2 came")
+                                          .arg(m_announcedRows)
+                                          .arg(total),
+                                      QStringLiteral("EProtocolError"));
                 finish();
                 return;
             } else if (frame.type == FrameType::Error) {
                 finish();
-                WireCodec::raiseError(frame.payload);
+                WireCodec::raiseError(frame.payload.toByteArray());
             } else {
                 throw DSException(QStringLiteral("Protocol error: unexpected message in a result set"),
                                   QStringLiteral("EProtocolError"));
@@ -85,18 +96,7 @@ void ResultSetReader::readRows(MemTable *table)
 
 quint32 appendRowBatch(MemTable &table, QByteArrayView payload, int encodedColumns)
 {
-    ByteReader r(payload);
-    const quint32 rows = r.u32();
-    // Every row takes at least its null bitmap (a byte even for a row of no columns, which no
-    // writer sends), so the count cannot exceed the bytes.
-    const quint64 leastRowBytes = std::max(1, (encodedColumns + 7) / 8);
-    if (rows * leastRowBytes > quint64(r.remaining()))
-        throw DSException(QStringLiteral("Protocol error: row count exceeds the message"), QStringLiteral("EProtocolError"));
-    table.reserveMoreRows(rows);
-    for (quint32 i = 0; i < rows; ++i)
-        table.appendEncodedRow(r, encodedColumns);
-    r.expectEnd();
-    return rows;
+    return table.appendRowBatch(payload, encodedColumns);
 }
 
 void CopyResultSet(ResultSetReader *reader, MemTable &table)

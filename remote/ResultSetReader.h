@@ -13,7 +13,8 @@ class MemTable;
 class ResultSetReader : public TrailerReader
 {
 public:
-    ResultSetReader(DSConnection &connection, const QList<ColumnDesc> &columns);
+    // `announcedRows`: the rows the answer announced (-1: none), a hint for reserving room.
+    ResultSetReader(DSConnection &connection, const QList<ColumnDesc> &columns, qint64 announcedRows = -1);
 
     const QList<ColumnDesc> &columns() const { return m_columns; }
     qint64 rowsRead() const { return m_rowsRead; }
@@ -28,6 +29,7 @@ private:
     void readRows(MemTable *table);
 
     QList<ColumnDesc> m_columns;
+    qint64 m_announcedRows = -1;
     qint64 m_rowsRead = 0;
 };
 
@@ -36,5 +38,5 @@ void CopyResultSet(ResultSetReader *reader, MemTable &table);
 
 // Appends the rows of one Rows payload to `table`, decoding its first `encodedColumns` columns
 // (the columns after them get null); returns the number of rows. A payload that does not hold
-// the rows it counts raises, and may leave part of a row behind: the caller then clears the rows.
+// the rows it counts raises and leaves the table as it was.
 quint32 appendRowBatch(MemTable &table, QByteArrayView payload, int encodedColumns);

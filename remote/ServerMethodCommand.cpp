@@ -124,7 +124,7 @@ void ServerMethodCommand::readReply(const Frame &reply)
     for (int i = 0; i < n; ++i) {
         const Value &v = m_outputs.at(i);
         if (v.type() == ValueType::ResultSet)
-            m_resultSet = std::make_unique<ResultSetReader>(m_connection, v.columns());
+            m_resultSet = std::make_unique<ResultSetReader>(m_connection, v.columns(), v.announcedRows());
         else if (v.type() == ValueType::Stream)
             m_stream = std::make_unique<RemoteStream>(m_connection, v.toInt64());
     }

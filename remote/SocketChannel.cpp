@@ -323,6 +323,15 @@ FrameHeader SocketChannel::readHeader()
 
 Frame SocketChannel::readFrame()
 {
+    const FrameView view = readFrameView();
+    if (!m_joined.isNull() && view.payload.data() == m_joined.constData())
+        return {view.type, std::exchange(m_joined, {})};
+    return {view.type, view.payload.toByteArray()};
+}
+
+FrameView SocketChannel::readFrameView()
+{
+    m_joined = {};
     try {
         return readWholeFrame();
     } catch (...) {
@@ -331,14 +340,17 @@ Frame SocketChannel::readFrame()
     }
 }
 
-Frame SocketChannel::readWholeFrame()
+FrameView SocketChannel::readWholeFrame()
 {
     const FrameHeader header = readHeader();
-    Frame frame;
-    frame.type = header.type;
     if (header.flags & frameContinues) {
+        Frame frame;
+        frame.type = header.type;
         readContinuation(frame, header.length);
-        return frame;
+        m_joined = std::move(frame.payload);
+        if (m_joined.isNull())
+            m_joined = QByteArray("");
+        return {header.type, QByteArrayView(m_joined.constData(), m_joined.size())};
     }
     if (header.length > m_messageLimit)
         throw DSException(QStringLiteral("Protocol error: message of %1 bytes exceeds the limit of %2 bytes")
@@ -347,9 +359,9 @@ Frame SocketChannel::readWholeFrame()
                           QStringLiteral("EProtocolError"));
     // The length is within the hard limit here, so growing the buffer for it is bounded.
     fill(header.length);
-    frame.payload = QByteArray(m_buffer.constData() + m_begin, header.length);
+    const QByteArrayView payload(m_buffer.constData() + m_begin, header.length);
     m_begin += header.length;
-    return frame;
+    return {header.type, payload};
 }
 
 void SocketChannel::readContinuation(Frame &frame, quint32 firstLength)

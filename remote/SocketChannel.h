@@ -43,6 +43,9 @@ public:
     void sendBytes(QByteArrayView bytes) { writeAll(bytes.data(), bytes.size()); }
     // Reads one message, joining continued frames.
     Frame readFrame();
+    // The same without copying the payload out of the read buffer; the view is valid until the
+    // next read on this channel.
+    FrameView readFrameView();
     // Waits up to timeoutMs for the first byte of a frame; false when none came (server idle wait).
     bool waitReadable(int timeoutMs);
 
@@ -58,7 +61,7 @@ public:
     void close();
 
 private:
-    Frame readWholeFrame();
+    FrameView readWholeFrame();
     void fill(qsizetype need);
     FrameHeader readHeader();
     void readContinuation(Frame &frame, quint32 firstLength);
@@ -74,6 +77,7 @@ private:
     int m_readTimeoutMs = 30000;
     quint32 m_messageLimit = WireLimits::maxMessagePayload;
     QByteArray m_buffer;
+    QByteArray m_joined; // the last message that came in continued frames
     qsizetype m_begin = 0;
     qsizetype m_end = 0;
     quint64 m_bytesReceived = 0;

@@ -76,11 +76,12 @@ Value Value::object(const QByteArray &jsonUtf8)
     return r;
 }
 
-Value Value::resultSet(const QList<ColumnDesc> &columns)
+Value Value::resultSet(const QList<ColumnDesc> &columns, qint64 announcedRows)
 {
     Value r;
     r.m_type = ValueType::ResultSet;
     r.m_columns = columns;
+    r.m_integer = announcedRows < 0 ? -1 : announcedRows;
     return r;
 }
 

@@ -19,7 +19,8 @@ public:
     static Value date(double days);
     static Value boolean(bool v);
     static Value object(const QByteArray &jsonUtf8); // empty = null object
-    static Value resultSet(const QList<ColumnDesc> &columns);
+    // `announcedRows`: the rows that will follow, -1 when the server does not know yet.
+    static Value resultSet(const QList<ColumnDesc> &columns, qint64 announcedRows = -1);
     static Value stream(qint64 announcedSize);
 
     ValueType type() const { return m_type; }
@@ -34,6 +35,8 @@ public:
     bool toBool() const;
     const QByteArray &json() const { return m_bytes; }
     const QList<ColumnDesc> &columns() const { return m_columns; }
+    // A result set's announced row count (-1: not announced); a hint for reserving room only.
+    qint64 announcedRows() const { return m_type == ValueType::ResultSet ? m_integer : -1; }
 
     bool operator==(const Value &) const = default;
 

@@ -101,6 +101,7 @@ void writeValue(ByteWriter &w, const Value &v)
         break;
     case ValueType::ResultSet:
         writeColumns(w, v.columns());
+        w.i64(v.announcedRows());
         break;
     }
 }
@@ -133,8 +134,13 @@ Value readValue(ByteReader &r)
             protocolError(QStringLiteral("empty object value"));
         return Value::object(json.toByteArray());
     }
-    case ValueType::ResultSet:
-        return Value::resultSet(readColumns(r));
+    case ValueType::ResultSet: {
+        QList<ColumnDesc> columns = readColumns(r);
+        const qint64 announced = r.i64();
+        if (announced < -1)
+            protocolError(QStringLiteral("negative row count %1").arg(announced));
+        return Value::resultSet(columns, announced);
+    }
     case ValueType::Stream: {
         const qint64 size = r.i64();
         if (size < 0)
@@ -226,50 +232,100 @@ void raiseError(const QByteArray &payload)
 
 } // namespace WireCodec
 
-RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(columns)
+namespace {
+int cellWidth(ValueType type)
 {
-    startBatch();
+    switch (type) {
+    case ValueType::Int32:
+    case ValueType::Text: // end offset
+        return 4;
+    case ValueType::Bool:
+        return 1;
+    default:
+        return 8;
+    }
+}
+} // namespace
+
+RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(columns), m_cells(size_t(columns.size()))
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        m_cells[size_t(i)].type = columns.at(i).type;
+        m_cells[size_t(i)].width = cellWidth(columns.at(i).type);
+    }
 }
 
-void RowBatchWriter::startBatch()
+void RowBatchWriter::Bytes::grow(size_t n)
 {
-    m_batch.clear();
-    m_batch.reserve(WireLimits::rowBatchBytes + 4096);
-    put(quint32(0)); // row count, patched when the batch closes
-    m_batchRows = 0;
+    m_room.resize(std::max({m_size + n, m_room.size() * 2, size_t(256)}));
 }
 
 void RowBatchWriter::closeBatch()
 {
     if (m_batchRows == 0)
         return;
-    qToLittleEndian(m_batchRows, m_batch.data());
-    m_batches.append(m_batch);
-    startBatch();
+    const size_t bitmapBytes = (m_batchRows + 7) / 8;
+    size_t size = sizeof(quint32);
+    for (const ColumnCells &c : m_cells)
+        size += 1 + (c.nullBits.empty() ? 0 : bitmapBytes) + c.cells.size() + c.utf8.size();
+    QByteArray batch(qsizetype(size), Qt::Uninitialized);
+    char *out = batch.data();
+    const auto put = [&out](const void *from, size_t n) {
+        if (n)
+            std::memcpy(out, from, n);
+        out += n;
+    };
+    const quint32 rows = qToLittleEndian(m_batchRows);
+    put(&rows, sizeof rows);
+    for (ColumnCells &c : m_cells) {
+        const char hasNulls = c.nullBits.empty() ? 0 : 1;
+        put(&hasNulls, 1);
+        if (hasNulls) {
+            c.nullBits.appendZeros(bitmapBytes - std::min(bitmapBytes, c.nullBits.size()));
+            put(c.nullBits.data(), bitmapBytes);
+        }
+        put(c.cells.data(), c.cells.size());
+        put(c.utf8.data(), c.utf8.size());
+        c.cells.clear();
+        c.utf8.clear();
+        c.nullBits.clear();
+    }
+    m_batches.append(std::move(batch));
+    m_batchRows = 0;
+    m_batchBytes = 0;
 }
 
 void RowBatchWriter::beginRow()
 {
-    m_bitmapOffset = m_batch.size();
-    m_batch.append(qsizetype((m_columns.size() + 7) / 8), char(0));
     m_column = 0;
 }
 
-void RowBatchWriter::checkColumn(ValueType expected)
+void RowBatchWriter::cellError(ValueType expected) const
 {
     if (m_column < 0 || m_column >= m_columns.size())
         throw DSException(QStringLiteral("Row has more values than columns"));
     const ValueType actual = m_columns.at(m_column).type;
-    if (expected != actual && !(expected == ValueType::Double && actual == ValueType::Date))
-        throw DSException(QStringLiteral("Column %1 expects %2, got %3")
-                              .arg(m_columns.at(m_column).name, valueTypeName(actual), valueTypeName(expected)));
+    throw DSException(QStringLiteral("Column %1 expects %2, got %3")
+                          .arg(m_columns.at(m_column).name, valueTypeName(actual), valueTypeName(expected)));
 }
 
 void RowBatchWriter::addNull()
 {
     if (m_column < 0 || m_column >= m_columns.size())
         throw DSException(QStringLiteral("Row has more values than columns"));
-    m_batch[m_bitmapOffset + m_column / 8] = char(quint8(m_batch[m_bitmapOffset + m_column / 8]) | (1u << (m_column % 8)));
+    ColumnCells &c = m_cells[size_t(m_column)];
+    const size_t byte = m_batchRows / 8;
+    if (c.nullBits.size() <= byte)
+        c.nullBits.appendZeros(byte + 1 - c.nullBits.size());
+    c.nullBits.data()[byte] = char(quint8(c.nullBits.data()[byte]) | (1u << (m_batchRows % 8)));
+    // A null cell keeps its place: zeros, or a text that ends where the one before it did.
+    if (c.type == ValueType::Text) {
+        const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
+        c.cells.append(&end, sizeof end);
+    } else {
+        c.cells.appendZeros(size_t(c.width));
+    }
+    m_batchBytes += c.width;
     ++m_column;
 }
 
@@ -278,47 +334,9 @@ void RowBatchWriter::addText(const QString &v)
     addUtf8(v.toUtf8());
 }
 
-void RowBatchWriter::addUtf8(QByteArrayView v)
+void RowBatchWriter::textTooLong() const
 {
-    checkColumn(ValueType::Text);
-    put(quint32(v.size()));
-    m_batch.append(v.data(), v.size());
-    ++m_column;
-}
-
-void RowBatchWriter::addInt32(qint32 v)
-{
-    checkColumn(ValueType::Int32);
-    put(v);
-    ++m_column;
-}
-
-void RowBatchWriter::addInt64(qint64 v)
-{
-    checkColumn(ValueType::Int64);
-    put(v);
-    ++m_column;
-}
-
-void RowBatchWriter::addDouble(double v)
-{
-    checkColumn(ValueType::Double);
-    put(v);
-    ++m_column;
-}
-
-void RowBatchWriter::addDate(double days)
-{
-    checkColumn(ValueType::Date);
-    put(days);
-    ++m_column;
-}
-
-void RowBatchWriter::addBool(bool v)
-{
-    checkColumn(ValueType::Bool);
-    m_batch.append(char(v ? 1 : 0));
-    ++m_column;
+    throw DSException(QStringLiteral("Text of column %1 exceeds the frame limit").arg(m_columns.at(m_column - 1).name));
 }
 
 void RowBatchWriter::endRow()
@@ -328,7 +346,7 @@ void RowBatchWriter::endRow()
     m_column = -1;
     ++m_batchRows;
     ++m_totalRows;
-    if (quint32(m_batch.size()) >= WireLimits::rowBatchBytes)
+    if (quint64(m_batchBytes) >= WireLimits::rowBatchBytes)
         closeBatch();
 }
 

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstring>
+#include <vector>
+
 // Message kinds of the order-service protocol (see docs/protocol.md).
 enum class FrameType : quint8 {
     Hello = 0x01,
@@ -22,7 +25,8 @@ enum class FrameType : quint8 {
     Error = 0x0F,
 };
 
-constexpr quint32 protocolVersion = 1;
+// 2: row batches laid out by column, result sets announce their row count.
+constexpr quint32 protocolVersion = 2;
 constexpr char frameMagic0 = 'P';
 constexpr char frameMagic1 = 'V';
 constexpr int frameHeaderSize = 8; // magic(2) type(1) flags(1) payload length(4)
@@ -34,6 +38,14 @@ struct Frame
 {
     FrameType type = FrameType::Error;
     QByteArray payload;
+};
+
+// A received message whose payload still lies in the channel's read buffer: valid until the
+// channel reads again.
+struct FrameView
+{
+    FrameType type = FrameType::Error;
+    QByteArrayView payload;
 };
 
 struct FrameHeader
@@ -67,8 +79,9 @@ QByteArray errorPayload(const QString &className, const QString &message);
 [[noreturn]] void raiseError(const QByteArray &payload);
 } // namespace WireCodec
 
-// Builds row batches in the compact row encoding: per row a null bitmap, then every
-// non-null cell in its column's fixed binary form (text: length + UTF-8).
+// Builds row batches, a row at a time, in the column layout of the wire (docs/protocol.md,
+// "Row encoding"): each batch holds every column's cells back to back, so the reader copies
+// whole column slices instead of decoding cell by cell.
 class RowBatchWriter
 {
 public:
@@ -77,15 +90,24 @@ public:
     void beginRow();
     void addNull();
     void addText(const QString &v);
-    void addUtf8(QByteArrayView v);
-    void addInt32(qint32 v);
-    void addInt64(qint64 v);
-    void addDouble(double v);
-    void addDate(double days);
-    void addBool(bool v);
+    void addUtf8(QByteArrayView v)
+    {
+        ColumnCells &c = nextCell(ValueType::Text);
+        if (quint64(c.utf8.size()) + quint64(v.size()) > WireLimits::maxFramePayload)
+            textTooLong();
+        c.utf8.appendText(v.data(), size_t(v.size()));
+        const quint32 end = qToLittleEndian(quint32(c.utf8.size()));
+        c.cells.append(&end, sizeof end);
+        m_batchBytes += qsizetype(sizeof end) + v.size();
+    }
+    void addInt32(qint32 v) { putFixed(ValueType::Int32, v); }
+    void addInt64(qint64 v) { putFixed(ValueType::Int64, v); }
+    void addDouble(double v) { putFixed(ValueType::Double, v); }
+    void addDate(double days) { putFixed(ValueType::Date, days); }
+    void addBool(bool v) { putFixed(ValueType::Bool, quint8(v ? 1 : 0)); }
     void endRow();
 
-    // Finished batches, each a complete Rows payload (row count + rows).
+    // Finished batches, each a complete Rows payload (row count + columns).
     QList<QByteArray> takeBatches();
     // Whether a batch is full and waits to be taken.
     bool hasFullBatch() const { return !m_batches.isEmpty(); }
@@ -93,17 +115,89 @@ public:
     const QList<ColumnDesc> &columns() const { return m_columns; }
 
 private:
-    void startBatch();
+    // Bytes appended without a library call per cell: a fixed-width cell compiles to a store.
+    class Bytes
+    {
+    public:
+        void append(const void *from, size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            std::memcpy(m_room.data() + m_size, from, n);
+            m_size += n;
+        }
+        // The same for a text: short ones, the most of a result set, without a library call.
+        void appendText(const char *from, size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            char *to = m_room.data() + m_size;
+            if (n >= 8 && n <= 16) {
+                std::memcpy(to, from, 8);
+                std::memcpy(to + n - 8, from + n - 8, 8);
+            } else if (n >= 4 && n < 8) {
+                std::memcpy(to, from, 4);
+                std::memcpy(to + n - 4, from + n - 4, 4);
+            } else if (n > 0) {
+                std::memcpy(to, from, n);
+            }
+            m_size += n;
+        }
+        void appendZeros(size_t n)
+        {
+            if (m_size + n > m_room.size())
+                grow(n);
+            std::memset(m_room.data() + m_size, 0, n);
+            m_size += n;
+        }
+        char *data() { return m_room.data(); }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        void clear() { m_size = 0; } // keeps the room for the next batch
+
+    private:
+        void grow(size_t n);
+        std::vector<char> m_room;
+        size_t m_size = 0;
+    };
+
+    // The cells of one column in the batch being built.
+    struct ColumnCells
+    {
+        ValueType type = ValueType::Text;
+        int width = 0; // bytes per cell in `cells`; a text cell is its u32 end offset
+        Bytes cells;
+        Bytes utf8; // the texts of a text column
+        Bytes nullBits; // bit per row, only once a null was added
+    };
+
     void closeBatch();
-    void checkColumn(ValueType expected);
+    [[noreturn]] void cellError(ValueType expected) const;
+    [[noreturn]] void textTooLong() const;
+    ColumnCells &nextCell(ValueType expected)
+    {
+        if (m_column < 0 || m_column >= int(m_cells.size()))
+            cellError(expected);
+        ColumnCells &c = m_cells[size_t(m_column)];
+        if (expected != c.type && !(expected == ValueType::Double && c.type == ValueType::Date))
+            cellError(expected);
+        ++m_column;
+        return c;
+    }
     template<class T>
-    void put(T v) { ByteWriter::appendLittleEndian(m_batch, v); }
+    void putFixed(ValueType expected, T v)
+    {
+        ColumnCells &c = nextCell(expected);
+        const T le = qToLittleEndian(v);
+        c.cells.append(&le, sizeof le);
+        m_batchBytes += qsizetype(sizeof le);
+    }
 
     QList<ColumnDesc> m_columns;
+    std::vector<ColumnCells> m_cells;
     QList<QByteArray> m_batches;
-    QByteArray m_batch;
     quint32 m_batchRows = 0;
+    qsizetype m_batchBytes = 0;
     qint64 m_totalRows = 0;
-    qsizetype m_bitmapOffset = -1;
     int m_column = -1;
 };

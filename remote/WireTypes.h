@@ -49,5 +49,8 @@ constexpr quint32 maxRequestPayload = maxFramePayload;
 constexpr quint32 maxColumns = 1024;
 constexpr quint32 maxParams = 256;
 constexpr quint32 rowBatchBytes = 256u * 1024u; // writers cut row batches near this size
+// The most a result set's announced row count may make the client set aside before the rows
+// arrive; a larger answer grows its table as its batches come.
+constexpr qint64 maxAnnouncedReserve = 64 * 1024 * 1024;
 constexpr quint32 streamChunkBytes = 64u * 1024u;
 } // namespace WireLimits

@@ -213,6 +213,12 @@ private:
                 for (const QByteArray &batch : rows.takeBatches())
                     m_channel.sendFrame(FrameType::Rows, batch);
             }
+            const qint64 announced = call.answers().constLast().announcedRows();
+            if (announced >= 0 && announced != rows.rowCount()) {
+                qWarning().noquote() << call.method().name << "announced" << announced << "rows and made" << rows.rowCount();
+                sendError(QStringLiteral("Exception"), internalFailure());
+                return;
+            }
             QByteArray end;
             ByteWriter(end).i64(rows.rowCount());
             m_channel.sendFrame(FrameType::RowsEnd, end);

@@ -35,13 +35,14 @@ void ServerCall::setResult(const Value &value)
 
 void ServerCall::setResultSet(RowBatchWriter &&rows)
 {
-    m_answers[returnPosition()] = Value::resultSet(rows.columns());
+    // Every row is written already, so the answer announces how many follow.
+    m_answers[returnPosition()] = Value::resultSet(rows.columns(), rows.rowCount());
     m_rows.emplace(std::move(rows));
 }
 
-void ServerCall::streamResultSet(const QList<ColumnDesc> &columns, RowSource next)
+void ServerCall::streamResultSet(const QList<ColumnDesc> &columns, RowSource next, qint64 announcedRows)
 {
-    m_answers[returnPosition()] = Value::resultSet(columns);
+    m_answers[returnPosition()] = Value::resultSet(columns, announcedRows);
     m_rows.emplace(columns);
     m_rowSource = std::move(next);
 }

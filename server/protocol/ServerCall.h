@@ -50,8 +50,11 @@ public:
     // A result set made while it is sent: `next` adds rows to the writer, a batch or so at a
     // time, and answers false once the last row is in. The answer's first rows are on the wire
     // while a long query still steps. An exception from `next` ends the rows with an error.
+    // `announcedRows`: how many rows `next` will give when that is known beforehand (the client
+    // then sets its table's room aside once); -1 when not. A source that gives another number
+    // of rows has its answer refused by the client.
     using RowSource = std::function<bool(RowBatchWriter &)>;
-    void streamResultSet(const QList<ColumnDesc> &columns, RowSource next);
+    void streamResultSet(const QList<ColumnDesc> &columns, RowSource next, qint64 announcedRows = -1);
     void setStream(const QByteArray &bytes);
 
     const QList<Value> &answers() const { return m_answers; }

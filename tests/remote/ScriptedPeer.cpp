@@ -1,5 +1,7 @@
 #include "ScriptedPeer.h"
 
+#include "WireCodec.h"
+
 #include <QtEndian>
 
 #include <arpa/inet.h>
@@ -38,7 +40,7 @@ ScriptedPeer::ScriptedPeer(std::function<void(int fd)> script)
             return;
         readFrame(fd); // greeting
         QByteArray welcome(4, 0);
-        welcome[0] = 1;
+        qToLittleEndian(protocolVersion, welcome.data());
         writeFrame(fd, 0x02, welcome);
         script(fd);
         ::close(fd);

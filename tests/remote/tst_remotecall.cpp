@@ -308,7 +308,7 @@ private Q_SLOTS:
         c->open();
         TServerMethods1Client proxy(*c);
         const int rows = 5000; // about 1 MB: several batches
-        for (const int broken : {-1, 4000}) {
+        for (const int broken : {-1, 4000, -2}) {
             ServerMethodCommand &command = proxy.command(QStringLiteral("SatirAkisi"));
             command.setParameter(0, Value::int32(rows));
             command.setParameter(1, Value::int32(broken));
@@ -318,9 +318,11 @@ private Q_SLOTS:
                 CopyResultSet(command.resultSet(), table);
                 QCOMPARE(broken, -1);
             } catch (const DSException &e) {
-                QCOMPARE(broken, 4000);
-                QCOMPARE(e.className(), QStringLiteral("EAkisHatasi"));
-                QCOMPARE(e.message(), QStringLiteral("Akış bozuldu"));
+                // A source that breaks, or gives fewer rows than the answer announced, ends the
+                // answer with the call's error after its rows went out; no half list is kept.
+                QVERIFY(broken != -1);
+                QCOMPARE(e.className(), broken == -2 ? QStringLiteral("Exception") : QStringLiteral("EAkisHatasi"));
+                QCOMPARE(e.message(), broken == -2 ? QStringLiteral("Sunucu hatası: işlem tamamlanamadı.") : QStringLiteral("Akış bozuldu"));
                 QCOMPARE(table.rowCount(), 0);
                 QCOMPARE(proxy.EchoString(QStringLiteral("sonra")), QStringLiteral("sonra"));
                 continue;

@@ -70,7 +70,9 @@ private Q_SLOTS:
         QCOMPARE(encodeFrameHeader(FrameType::Reply, 0x00010203).toHex(' '), hex("5056 06 00 03020100").toHex(' '));
     }
 
-    void rowEncodingIsLittleEndian()
+    // A batch carries each column's cells back to back: a null flag (and bitmap), then the
+    // fixed-width cells, or a text column's end offsets and its UTF-8 block.
+    void rowEncodingIsByColumnAndLittleEndian()
     {
         const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
                                            {QStringLiteral("ID"), ValueType::Int64, 0},
@@ -85,23 +87,133 @@ private Q_SLOTS:
         rows.addText(QStringLiteral("AB"));
         rows.addNull();
         rows.endRow();
+        rows.beginRow();
+        rows.addInt32(1);
+        rows.addNull();
+        rows.addDouble(0.5);
+        rows.addText(QString());
+        rows.addText(QStringLiteral("Ç"));
+        rows.endRow();
         const QByteArray batch = rows.takeBatches().constFirst();
-        const QByteArray expected = hex("01000000 10 0D0C0B0A FFFFFFFFFFFFFFFF 0000000000000440 02000000 4142");
+        const QByteArray expected = hex("02000000"
+                                        "00 0D0C0B0A 01000000"
+                                        "01 02 FFFFFFFFFFFFFFFF 0000000000000000"
+                                        "00 0000000000000440 000000000000E03F"
+                                        "00 02000000 02000000 4142"
+                                        "01 01 00000000 02000000 C387");
         QCOMPARE(batch.toHex(' '), expected.toHex(' '));
 
         MemTable table;
         for (const ColumnDesc &c : columns)
             table.addColumn(c);
         table.open();
-        ByteReader r(expected);
-        QCOMPARE(r.u32(), 1u);
-        table.appendEncodedRow(r);
-        QVERIFY(r.atEnd());
+        QCOMPARE(table.appendRowBatch(expected, int(columns.size())), 2u);
         QCOMPARE(table.integer(0, 0), 0x0A0B0C0D);
         QCOMPARE(table.integer(0, 1), -1);
         QCOMPARE(table.real(0, 2), 2.5);
         QCOMPARE(table.text(0, 3), QStringLiteral("AB"));
         QVERIFY(table.isNull(0, 4));
+        QCOMPARE(table.integer(1, 0), 1);
+        QVERIFY(table.isNull(1, 1));
+        QCOMPARE(table.real(1, 2), 0.5);
+        QVERIFY(!table.isNull(1, 3));
+        QCOMPARE(table.text(1, 3), QString());
+        QCOMPARE(table.text(1, 4), QStringLiteral("Ç"));
+    }
+
+    // A batch that does not hold what it says is refused whole: the table keeps the rows it had,
+    // with their texts, and takes the next sound batch as if the refused one never came.
+    void brokenRowBatchLeavesTableAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("batch");
+        QTest::addColumn<QString>("expected");
+        // NO int32, KOD text; a sound batch of two rows: (1, "A"), (2, "BC").
+        QTest::newRow("row count beyond the payload")
+            << hex("E8030000 00 01000000 02000000 00 01000000 03000000 414243") << "row count exceeds the message";
+        QTest::newRow("null flag neither 0 nor 1")
+            << hex("02000000 02 01000000 02000000 00 01000000 03000000 414243") << "null bitmap flag 2";
+        QTest::newRow("text offsets going back")
+            << hex("02000000 00 01000000 02000000 00 02000000 01000000 414243") << "text offsets out of order";
+        QTest::newRow("null text cell with text")
+            << hex("02000000 00 01000000 02000000 01 01 01000000 03000000 414243") << "text offsets out of order";
+        QTest::newRow("text block shorter than its offsets")
+            << hex("02000000 00 01000000 02000000 00 01000000 05000000 414243") << "truncated message";
+        QTest::newRow("bitmap cut off")
+            << hex("02000000 00 01000000 02000000 01 01000000 03000000") << "truncated message";
+        QTest::newRow("bytes after the last column")
+            << hex("02000000 00 01000000 02000000 00 01000000 03000000 414243 00") << "unexpected bytes";
+    }
+
+    void brokenRowBatchLeavesTableAsItWas()
+    {
+        QFETCH(QByteArray, batch);
+        const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
+                                           {QStringLiteral("KOD"), ValueType::Text, 10}};
+        MemTable table;
+        for (const ColumnDesc &c : columns)
+            table.addColumn(c);
+        table.addColumn({QStringLiteral("EK"), ValueType::Double, 0}); // the table's own, null in every row
+        table.open();
+        const QByteArray first = hex("01000000 00 07000000 00 02000000 5859");
+        QCOMPARE(table.appendRowBatch(first, 2), 1u);
+        try {
+            table.appendRowBatch(batch, 2);
+            QFAIL("broken batch taken");
+        } catch (const DSException &e) {
+            QCOMPARE(e.className(), QStringLiteral("EProtocolError"));
+            QFETCH(QString, expected);
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        }
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.appendRowBatch(hex("02000000 00 01000000 02000000 00 01000000 03000000 414243"), 2), 2u);
+        QCOMPARE(table.rowCount(), 3);
+        const QStringList texts = {table.text(0, 1), table.text(1, 1), table.text(2, 1)};
+        QCOMPARE(texts, QStringList({QStringLiteral("XY"), QStringLiteral("A"), QStringLiteral("BC")}));
+        QCOMPARE(table.integer(2, 0), 2);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(table.isNull(row, 2));
+    }
+
+    // Null cells keep their rows whatever the batch sizes: batches that start and end inside a
+    // 64-row stretch, a refused batch between them, and local edits.
+    void nullCellsAcrossBatches()
+    {
+        const QList<ColumnDesc> columns = {{QStringLiteral("NO"), ValueType::Int32, 0},
+                                           {QStringLiteral("KOD"), ValueType::Text, 10}};
+        const auto isNullRow = [](int row) { return row % 3 == 0 || row % 64 == 63; };
+        MemTable table;
+        for (const ColumnDesc &c : columns)
+            table.addColumn(c);
+        table.open();
+        int row = 0;
+        for (const int size : {1, 7, 64, 3, 130, 57, 200}) {
+            RowBatchWriter writer(columns);
+            for (int k = 0; k < size; ++k, ++row) {
+                writer.beginRow();
+                writer.addInt32(row);
+                if (isNullRow(row))
+                    writer.addNull();
+                else
+                    writer.addText(QString::number(row));
+                writer.endRow();
+            }
+            QCOMPARE(table.appendRowBatch(writer.takeBatches().constFirst(), 2), quint32(size));
+            // NO takes its cells and a null before KOD's offsets go back: all of it is undone.
+            QVERIFY_THROWS_EXCEPTION(DSException,
+                                     table.appendRowBatch(hex("02000000 01 02 05000000 00000000 00 01000000 00000000"), 2));
+        }
+        QCOMPARE(table.rowCount(), row);
+        for (int r = 0; r < row; ++r) {
+            QCOMPARE(table.isNull(r, 1), isNullRow(r));
+            QVERIFY(!table.isNull(r, 0));
+            QCOMPARE(table.text(r, 1), isNullRow(r) ? QString() : QString::number(r));
+        }
+        table.setValue(63, 1, QStringLiteral("X"));
+        table.setValue(64, 1, QVariant());
+        QVERIFY(!table.isNull(63, 1));
+        QVERIFY(table.isNull(64, 1));
+        QVERIFY(table.isNull(126, 1));
+        QCOMPARE(table.text(63, 1), QStringLiteral("X"));
     }
 
     // A real cell read as an integer keeps its whole part; one beyond the 64-bit range, as a

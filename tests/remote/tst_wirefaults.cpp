@@ -21,13 +21,13 @@ QByteArray preparedPayload(const QList<ParamSpec> &params)
     return p;
 }
 
-QByteArray replyWithResultSet()
+QByteArray replyWithResultSet(qint64 announcedRows = -1)
 {
     QByteArray p;
     ByteWriter w(p);
     w.u16(2);
     WireCodec::writeValue(w, Value());
-    WireCodec::writeValue(w, Value::resultSet({{QStringLiteral("KOD"), ValueType::Text, 20}}));
+    WireCodec::writeValue(w, Value::resultSet({{QStringLiteral("KOD"), ValueType::Text, 20}}, announcedRows));
     return p;
 }
 
@@ -100,6 +100,17 @@ private Q_SLOTS:
         QTest::newRow("unknown value type") << ScriptedPeer::frame(reply, QByteArray("\x02\x00\x2A", 3))
                                             << "unknown value type 42";
         QTest::newRow("bad marker") << QByteArray("XXXXXXXX") << "bad frame marker";
+        // A lying row count in the reply sets aside no more than the announcement cap allows
+        // (the copy would fail on allocating 2^62 rows otherwise), and is caught at the end.
+        QByteArray rowsEndOne;
+        ByteWriter(rowsEndOne).i64(1);
+        QTest::newRow("reply announces rows that never come")
+            << ScriptedPeer::frame(reply, replyWithResultSet(qint64(1) << 62)) + ScriptedPeer::frame(0x07, oneRowBatch())
+                   + ScriptedPeer::frame(0x08, rowsEndOne)
+            << "the reply announced 4611686018427387904 rows, 1 came";
+        QByteArray negative = replyWithResultSet(0);
+        qToLittleEndian(qint64(-2), negative.data() + negative.size() - 8);
+        QTest::newRow("negative announced row count") << ScriptedPeer::frame(reply, negative) << "negative row count -2";
         QTest::newRow("unknown frame flags") << ScriptedPeer::frame(reply, {}, 0x80) << "unknown frame flags 128";
 
         // A message over the cap is refused on its announcement: the peer sends nothing more
