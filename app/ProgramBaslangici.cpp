@@ -38,8 +38,18 @@ public:
 
 namespace ProgramBaslangici {
 
+void uygulamaAdlariniKur()
+{
+    QFont mesajYazisi = QApplication::font("QMessageBox");
+    mesajYazisi.setPointSize(15);
+    QApplication::setFont(mesajYazisi, "QMessageBox");
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("Parvela Online Sipariş"));
+}
+
 void uygula(QApplication &app)
 {
+    uygulamaAdlariniKur();
     // The one window style of the program; without it the program runs with the platform look.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(style);

@@ -1,4 +1,6 @@
+#include "IstemciYukleyici.h"
 #include "ProgramBaslangici.h"
+#include "signin/Tgirisform.h"
 
 #include <QApplication>
 
@@ -10,7 +12,10 @@ int main(int argc, char **argv)
     // Ties the windows to the installed menu entry (and its icon) under Wayland as under X11.
     QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.parvela.siparis"));
     ProgramBaslangici::uygula(app);
-    TForm1 form;
-    form.FormCreate();
+    // The login window comes first; the rest of the client loads behind it and takes it over.
+    auto *giris = new Tgirisform(nullptr);
+    giris->setModal(true);
+    IstemciYukleyici::ilkBoyamadanSonraYukle(giris);
+    giris->show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "GomuluTarayiciYukleyici.h"
 
 #include "GomuluTarayici.h"
+#include "platform/Deployment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,12 +43,7 @@ namespace GomuluTarayiciYukleyici {
 
 QStringList dizinler()
 {
-    QStringList liste;
-    const QString ortam = qEnvironmentVariable("PARVELA_EKLENTI_DIZINI");
-    if (!ortam.isEmpty())
-        liste.append(ortam);
-    liste.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/parvela")));
-    return liste;
+    return platform::Deployment::pluginFolders();
 }
 
 GomuluTarayiciYapici *yapici()

@@ -7,6 +7,7 @@
 #include "identity/WorkstationIdentity.h"
 #include "remote/DSConnection.h"
 #include "signin/AyarDosyasi.h"
+#include "signin/GirisAkisi.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tseccari.h"
@@ -70,6 +71,7 @@ class TestGirisform : public QObject
         auto p = std::make_unique<Tgirisform>(nullptr);
         p->bagim = &m_bag;
         p->Bilgim = &m_bilgi;
+        GirisAkisi::bagla(*p);
         p->open();
         return p;
     }

@@ -1,0 +1,100 @@
+#include "IstemciYukleyici.h"
+
+#include "IstemciModulu.h"
+#include "identity/MesajGoster.h"
+#include "platform/Deployment.h"
+#include "platform/ProcessEnd.h"
+#include "signin/Tgirisform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLibrary>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+struct Yukleme
+{
+    IstemciModulu::Baslat baslat = nullptr;
+    QString hata;
+};
+
+// On the worker thread. The library stays loaded for the rest of the run.
+Yukleme moduluYukle()
+{
+    Yukleme sonuc;
+    for (const QString &dizin : platform::Deployment::pluginFolders()) {
+        const QString yol = QDir(dizin).filePath(QString::fromLatin1(IstemciModulu::dosyaAdi));
+        if (!QFile::exists(yol))
+            continue;
+        auto *kutuphane = new QLibrary(yol);
+        if (kutuphane->load()) {
+            sonuc.baslat = reinterpret_cast<IstemciModulu::Baslat>(kutuphane->resolve(IstemciModulu::baslatAdi));
+            if (sonuc.baslat)
+                return sonuc;
+        }
+        sonuc.hata = kutuphane->errorString();
+        delete kutuphane;
+        return sonuc;
+    }
+    sonuc.hata = QStringLiteral("%1 bulunamadı.").arg(QString::fromLatin1(IstemciModulu::dosyaAdi));
+    return sonuc;
+}
+
+void teslimEt(const QPointer<Tgirisform> &giris, const Yukleme &yukleme)
+{
+    if (!yukleme.baslat) {
+        MesajGoster(QStringLiteral("Program dosyaları eksik ya da bozuk; program yeniden kurulmalı.\n%1").arg(yukleme.hata),
+                    mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+        platform::endProcess(1);
+        return;
+    }
+    if (giris)
+        yukleme.baslat(giris);
+}
+
+void yuklemeyiBaslat(QPointer<Tgirisform> giris)
+{
+    QThread *is = QThread::create([giris] {
+        const Yukleme yukleme = moduluYukle();
+        QMetaObject::invokeMethod(
+            qApp, [giris, yukleme] { teslimEt(giris, yukleme); }, Qt::QueuedConnection);
+    });
+    QObject::connect(is, &QThread::finished, is, &QObject::deleteLater);
+    is->start();
+}
+
+// Starts the load after the first paint of the window it watches has been handled.
+class IlkBoyamaBekcisi : public QObject
+{
+public:
+    explicit IlkBoyamaBekcisi(Tgirisform *giris) : QObject(giris), m_giris(giris) { giris->installEventFilter(this); }
+
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        if (nesne == m_giris && olay->type() == QEvent::Paint) {
+            m_giris->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [giris = QPointer<Tgirisform>(m_giris)] { yuklemeyiBaslat(giris); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    Tgirisform *m_giris;
+};
+
+} // namespace
+
+namespace IstemciYukleyici {
+
+void ilkBoyamadanSonraYukle(Tgirisform *giris)
+{
+    new IlkBoyamaBekcisi(giris);
+}
+
+} // namespace IstemciYukleyici
