@@ -46,6 +46,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -330,11 +331,14 @@ void TForm1::acikGirisPenceresiyleBasla(Tgirisform *giris)
 {
     girisHazirla();
     girisPenceresiniBagla(*giris);
-    connect(giris, &QDialog::finished, this, [this, giris](int sonuc) {
+    // Between the login window closing and this window showing, no window is up: the program
+    // must not take that for its last window closed.
+    auto acikKal = std::make_shared<QEventLoopLocker>();
+    connect(giris, &QDialog::finished, this, [this, giris, acikKal](int sonuc) {
         // The window is still inside its own handlers here; it goes once they have returned.
         QMetaObject::invokeMethod(
             this,
-            [this, giris, sonuc] {
+            [this, giris, sonuc, acikKal] {
                 delete giris;
                 if (sonuc != QDialog::Accepted) {
                     platform::endProcess(0);
