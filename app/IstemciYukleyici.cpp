@@ -23,22 +23,21 @@ struct Yukleme
     QString hata;
 };
 
-// On the worker thread. The library stays loaded for the rest of the run.
+// On the worker thread, once. The library stays loaded for the rest of the run: the windows it
+// makes run its code.
 Yukleme moduluYukle()
 {
+    static QLibrary *const kutuphane = new QLibrary;
     Yukleme sonuc;
     for (const QString &dizin : platform::Deployment::pluginFolders()) {
         const QString yol = QDir(dizin).filePath(QString::fromLatin1(IstemciModulu::dosyaAdi));
         if (!QFile::exists(yol))
             continue;
-        auto *kutuphane = new QLibrary(yol);
-        if (kutuphane->load()) {
+        kutuphane->setFileName(yol);
+        if (kutuphane->load())
             sonuc.baslat = reinterpret_cast<IstemciModulu::Baslat>(kutuphane->resolve(IstemciModulu::baslatAdi));
-            if (sonuc.baslat)
-                return sonuc;
-        }
-        sonuc.hata = kutuphane->errorString();
-        delete kutuphane;
+        if (!sonuc.baslat)
+            sonuc.hata = kutuphane->errorString();
         return sonuc;
     }
     sonuc.hata = QStringLiteral("%1 bulunamadı.").arg(QString::fromLatin1(IstemciModulu::dosyaAdi));
