@@ -8,8 +8,9 @@
 int main(int argc, char **argv)
 {
     platform::FontWarmup yaziAyarlari;
-    // The embedded browser of the payment tab shares its GL contexts; Qt wants this said first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt::AA_ShareOpenGLContexts is not set: it would make the application open the GL driver
+    // and a context before the login window. The payment tab's browser, the one user of GL,
+    // makes the shared context itself before its engine loads (GomuluTarayiciYukleyici).
     QApplication app(argc, argv);
     // Ties the windows to the installed menu entry (and its icon) under Wayland as under X11.
     QGuiApplication::setDesktopFileName(QStringLiteral("tr.com.parvela.siparis"));
