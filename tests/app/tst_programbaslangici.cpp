@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +50,8 @@ int istemciCalistir(int argc, char **argv)
     QObject::connect(&anaPencere, &QTimer::timeout, [] {
         for (QWidget *pencere : QApplication::topLevelWidgets()) {
             if (qstrcmp(pencere->metaObject()->className(), "TForm1") == 0 && pencere->isVisible()) {
+                // Only the payment browser needs GL; the start must not have opened it.
+                std::printf("GL %s\n", QOpenGLContext::globalShareContext() ? "acik" : "kapali");
                 std::printf("ANAPENCERE %s\n", qPrintable(pencere->windowTitle()));
                 std::fflush(stdout);
                 std::_Exit(0);
@@ -115,12 +118,13 @@ private Q_SLOTS:
     }
 
     // The module takes over the window shown first, carries out the attempt pressed before it
-    // came, and opens the main window.
+    // came, and opens the main window; no GL context was made on the way.
     void modulGirisiVeAnaPencereyiAcar()
     {
         const Calisma c = calistir(QStringLiteral(PARVELA_MODUL_DIZINI));
         QVERIFY2(c.cikti.contains("ANAPENCERE Parvela Online Sipariş Programı"),
                  qPrintable(QString::number(c.cikisKodu) + QLatin1Char(' ') + QString::fromUtf8(c.cikti)));
+        QVERIFY(c.cikti.contains("GL kapali"));
         QCOMPARE(c.cikisKodu, 0);
     }
 
