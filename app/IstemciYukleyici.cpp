@@ -67,24 +67,38 @@ void yuklemeyiBaslat(QPointer<Tgirisform> giris)
     is->start();
 }
 
-// Starts the load after the first paint of the window it watches has been handled.
+// Starts the load once the first paint of the window has been handled, or half a second after
+// the watch began if the window was not painted by then (a window started hidden or on another
+// desktop is painted only when it is looked at; the user must find it working then).
 class IlkBoyamaBekcisi : public QObject
 {
 public:
-    explicit IlkBoyamaBekcisi(Tgirisform *giris) : QObject(giris), m_giris(giris) { giris->installEventFilter(this); }
+    explicit IlkBoyamaBekcisi(Tgirisform *giris) : QObject(giris), m_giris(giris)
+    {
+        giris->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { baslat(); });
+    }
 
     bool eventFilter(QObject *nesne, QEvent *olay) override
     {
-        if (nesne == m_giris && olay->type() == QEvent::Paint) {
-            m_giris->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [giris = QPointer<Tgirisform>(m_giris)] { yuklemeyiBaslat(giris); });
-            deleteLater();
-        }
+        if (nesne == m_giris && olay->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { baslat(); });
         return false;
     }
 
 private:
+    void baslat()
+    {
+        if (m_basladi)
+            return;
+        m_basladi = true;
+        m_giris->removeEventFilter(this);
+        yuklemeyiBaslat(m_giris);
+        deleteLater();
+    }
+
     Tgirisform *m_giris;
+    bool m_basladi = false;
 };
 
 } // namespace

@@ -32,7 +32,8 @@ public:
     DSConnection *bagim = nullptr;
     TSonucBilgisi *Bilgim = nullptr;
 
-    // Takes `islem` (a child of this window) as the one that carries out the attempts.
+    // Takes `islem` (a child of this window, deleted with it) as the one that carries out the
+    // attempts.
     void islemiBagla(GirisIslemi *islem);
 
     // The workstation identifier the last attempt sent (read by the attempt, off the UI thread).
