@@ -47,6 +47,12 @@ void uygulamaAdlariniKur()
     QApplication::setApplicationName(QStringLiteral("Parvela Online Sipariş"));
 }
 
+void genelHataRaporunuKur()
+{
+    platform::Task::setErrorReporter(
+        [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
+}
+
 void uygula(QApplication &app)
 {
     uygulamaAdlariniKur();
@@ -61,8 +67,7 @@ void uygula(QApplication &app)
     // Amounts follow the user's locale; a machine left at the C locale gets Turkish separators.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    platform::Task::setErrorReporter(
-        [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
+    genelHataRaporunuKur();
     if (qEnvironmentVariableIsSet("PARVELA_BASLANGIC_OLC"))
         app.installEventFilter(new IlkPencereOlcumu(&app));
 }

@@ -9,4 +9,7 @@ namespace ProgramBaslangici {
 void uygula(QApplication &app);
 // The program's names (window titles, the settings of Qt) and the large font of messages.
 void uygulamaAdlariniKur();
+// Errors no task handler caught go to the message dialog (part of uygula; the client module,
+// with its own copy of the task code, sets it for that copy too).
+void genelHataRaporunuKur();
 }
