@@ -38,8 +38,24 @@ public:
 
 namespace ProgramBaslangici {
 
+void uygulamaAdlariniKur()
+{
+    QFont mesajYazisi = QApplication::font("QMessageBox");
+    mesajYazisi.setPointSize(15);
+    QApplication::setFont(mesajYazisi, "QMessageBox");
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QStringLiteral("Parvela Online Sipariş"));
+}
+
+void genelHataRaporunuKur()
+{
+    platform::Task::setErrorReporter(
+        [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
+}
+
 void uygula(QApplication &app)
 {
+    uygulamaAdlariniKur();
     // The one window style of the program; without it the program runs with the platform look.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(style);
@@ -51,8 +67,7 @@ void uygula(QApplication &app)
     // Amounts follow the user's locale; a machine left at the C locale gets Turkish separators.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    platform::Task::setErrorReporter(
-        [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
+    genelHataRaporunuKur();
     if (qEnvironmentVariableIsSet("PARVELA_BASLANGIC_OLC"))
         app.installEventFilter(new IlkPencereOlcumu(&app));
 }

@@ -5,6 +5,7 @@
 #include "ArkaPlanYukleyici.h"
 #include "CikisBildirimi.h"
 #include "MesgulGostergesi.h"
+#include "ProgramBaslangici.h"
 #include "StokKurallari.h"
 #include "StokSayfasi.h"
 #include "VitrinSayfasi.h"
@@ -24,7 +25,6 @@
 #include "orders/Ttumsiparisler.h"
 #include "orders/UzakCagri.h"
 #include "identity/MesajGoster.h"
-#include "identity/WorkstationIdentity.h"
 #include "platform/Deployment.h"
 #include "platform/ProcessEnd.h"
 #include "platform/ShellOpen.h"
@@ -34,6 +34,7 @@
 #include "remote/RemoteStream.h"
 #include "remote/ResultSetReader.h"
 #include "remote/TServerMethods1Client.h"
+#include "signin/GirisAkisi.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tseccari.h"
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoopLocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -314,39 +316,66 @@ void TForm1::menuKur()
 
 void TForm1::FormCreate()
 {
+    girisHazirla();
+    auto giris = std::make_unique<Tgirisform>(this);
+    girisPenceresiniBagla(*giris);
+    if (giris->exec() != QDialog::Accepted) {
+        platform::endProcess(0);
+        return; // only reached when the process end is intercepted (tests)
+    }
+    giris.reset();
+    girisSonrasi();
+}
+
+void TForm1::acikGirisPenceresiyleBasla(Tgirisform *giris)
+{
+    girisHazirla();
+    girisPenceresiniBagla(*giris);
+    // Between the login window closing and this window showing, no window is up: the program
+    // must not take that for its last window closed.
+    auto acikKal = std::make_shared<QEventLoopLocker>();
+    connect(giris, &QDialog::finished, this, [this, giris, acikKal](int sonuc) {
+        // The window is still inside its own handlers here; it goes once they have returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this, giris, sonuc, acikKal] {
+                delete giris;
+                if (sonuc != QDialog::Accepted) {
+                    platform::endProcess(0);
+                    return; // only reached when the process end is intercepted (tests)
+                }
+                girisSonrasi();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TForm1::girisHazirla()
+{
     m_acilisadet = 0;
-    QFont mesajYazisi = QApplication::font("QMessageBox");
-    mesajYazisi.setPointSize(15);
-    QApplication::setFont(mesajYazisi, "QMessageBox");
-    QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationName(QStringLiteral("Parvela Online Sipariş"));
+    ProgramBaslangici::uygulamaAdlariniKur();
     setWindowTitle(QStringLiteral("Parvela Online Sipariş Programı"));
 
+    // The workstation fields come with the server's answer (GirisBilgisiAl fills them there).
     m_sbilgi = TSonucBilgisi();
-    IstasyonAlanlariniDoldur(m_sbilgi);
 
     m_bagc.setParam(QStringLiteral("HostName"), publishedServerAddress());
     m_bagc.setParam(QStringLiteral("Port"), QString::number(platform::Deployment::serverPort()));
-
-    if (!GirisYap())
-        return; // only reached when the process end is intercepted (tests)
-    showMaximized();
-    baslangicGoreviniBaslat();
 }
 
-bool TForm1::GirisYap()
+void TForm1::girisPenceresiniBagla(Tgirisform &giris)
 {
-    auto giris = std::make_unique<Tgirisform>(this);
-    giris->bagim = &m_bagc;
-    giris->Bilgim = &m_sbilgi;
-    if (giris->exec() != QDialog::Accepted) {
-        platform::endProcess(0);
-        return false;
-    }
-    giris.reset();
+    giris.bagim = &m_bagc;
+    giris.Bilgim = &m_sbilgi;
+    GirisAkisi::bagla(giris);
+}
+
+void TForm1::girisSonrasi()
+{
     kur();
     kullaniciTipineUyarla();
-    return true;
+    showMaximized();
+    baslangicGoreviniBaslat();
 }
 
 void TForm1::kullaniciTipineUyarla()

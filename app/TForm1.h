@@ -15,6 +15,7 @@ class QMenu;
 class QToolButton;
 class ScrollingNotice;
 class StokSayfasi;
+class Tgirisform;
 class SepetSayfasi;
 class VitrinSayfasi;
 class DuyurularSayfasi;
@@ -37,6 +38,9 @@ public:
     // Creation sequence: login, the tabs, user-type adaptation, start-up task. The window is
     // shown by it; before a successful login the pages below are null.
     void FormCreate();
+    // The same sequence around a login window the program start has already shown: returns at
+    // once, and the rest follows when `giris` (deleted then) is accepted.
+    void acikGirisPenceresiyleBasla(Tgirisform *giris);
 
     DSConnection &bagc() { return m_bagc; }
     TSonucBilgisi &sbilgi() { return m_sbilgi; }
@@ -80,7 +84,9 @@ private:
     QWidget *ustSeritKur();
     QWidget *aramaCubuguKur();
     void menuKur();
-    bool GirisYap();
+    void girisHazirla();
+    void girisPenceresiniBagla(Tgirisform &giris);
+    void girisSonrasi();
     void kullaniciTipineUyarla();
     void baslangicGoreviniBaslat();
     void KayanYaziAl(const DSConnection &kopya);

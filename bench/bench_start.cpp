@@ -2,6 +2,8 @@
 // window is painted and ends) next to an empty Qt window doing the same, started in turn, each
 // several times; medians and their ratio. Both run offscreen with a fresh home folder and a
 // server address nobody answers on, so nothing outside the machine is waited for.
+// "--display :N" runs them once more on that X display (a desktop's or Xvfb's), where what the
+// offscreen platform never loads shows too, the GL driver above all.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -58,27 +60,9 @@ double median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Every program `runs` times in turn under `environment`; prints the medians and the ratios.
+void measure(const QProcessEnvironment &environment, const char *where)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("PARVELA_BASLANGIC_OLC"), QStringLiteral("1"));
-    const QString nobody = QStringLiteral("http://127.0.0.1:9"); // the discard port: closed
-    environment.insert(QStringLiteral("PARVELA_UPDATE_URL"), nobody);
-    environment.insert(QStringLiteral("PARVELA_PUBLIC_IP_URL"), nobody);
-    environment.insert(QStringLiteral("PARVELA_WEB_SITE"), nobody);
-    environment.insert(QStringLiteral("PARVELA_LAN_SERVER"), QStringLiteral("127.0.0.1"));
-    environment.insert(QStringLiteral("PARVELA_SYSTEM_CONFIG"), home.filePath(QStringLiteral("none.conf")));
-
     const QString client = QStringLiteral(PARVELA_CLIENT);
     const QString empty = QStringLiteral(EMPTY_WINDOW);
     const QStringList withText{QStringLiteral("--text")};
@@ -100,7 +84,7 @@ int main(int argc, char **argv)
         keep(timeStart(empty, environment, withText), textMs);
         clientWindow = c.window;
     }
-    std::printf("bench_start: start to first window painted, %d interleaved runs each, medians\n", runs);
+    std::printf("bench_start: start to first window painted %s, %d interleaved runs each, medians\n", where, runs);
     std::printf("  client, login window (%s)  %8.1f ms\n", qPrintable(clientWindow), median(clientMs));
     std::printf("  empty Qt window                  %8.1f ms\n", median(emptyMs));
     std::printf("  Qt window with one line of text  %8.1f ms\n", median(textMs));
@@ -108,5 +92,41 @@ int main(int argc, char **argv)
     std::printf("  ratio client / window with text  %8.2f\n", median(clientMs) / median(textMs));
     if (failed)
         std::printf("  %d runs did not report a painted window\n", failed);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qsizetype displayAt = arguments.indexOf(QStringLiteral("--display"));
+    const QString display = displayAt > 0 ? arguments.value(displayAt + 1) : QString();
+    if (displayAt > 0 && display.isEmpty()) {
+        std::fprintf(stderr, "usage: bench_start [--display :N]\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    environment.insert(QStringLiteral("PARVELA_BASLANGIC_OLC"), QStringLiteral("1"));
+    const QString nobody = QStringLiteral("http://127.0.0.1:9"); // the discard port: closed
+    environment.insert(QStringLiteral("PARVELA_UPDATE_URL"), nobody);
+    environment.insert(QStringLiteral("PARVELA_PUBLIC_IP_URL"), nobody);
+    environment.insert(QStringLiteral("PARVELA_WEB_SITE"), nobody);
+    environment.insert(QStringLiteral("PARVELA_LAN_SERVER"), QStringLiteral("127.0.0.1"));
+    environment.insert(QStringLiteral("PARVELA_SYSTEM_CONFIG"), home.filePath(QStringLiteral("none.conf")));
+
+    measure(environment, "offscreen");
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        measure(environment, qPrintable(QStringLiteral("on X display ") + display));
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/Deployment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -98,6 +99,16 @@ QString Deployment::serverCaFile()
 QString Deployment::serverPinnedCertificate()
 {
     return value({"PARVELA_SERVER_PIN", "server-pin", true}, QString());
+}
+
+QStringList Deployment::pluginFolders()
+{
+    QStringList folders;
+    const QString chosen = qEnvironmentVariable("PARVELA_EKLENTI_DIZINI");
+    if (!chosen.isEmpty())
+        folders.append(chosen);
+    folders.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/parvela")));
+    return folders;
 }
 
 bool Deployment::plainServerConnection()

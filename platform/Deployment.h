@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -37,6 +38,10 @@ public:
     // The order server is spoken to without TLS (PARVELA_SERVER_PLAIN=1, server-plain=1);
     // honoured only for a server on this machine.
     static bool plainServerConnection();
+
+    // Folders of the program's own plugins, searched in this order: PARVELA_EKLENTI_DIZINI when
+    // set, then ../lib/parvela beside the program (where the package installs them).
+    static QStringList pluginFolders();
 
     // The settings files, weakest first; either may be missing.
     static QString systemSettingsFile();

@@ -1,23 +1,12 @@
 #include "signin/Tgirisform.h"
 
-#include "downloads/ProgramVersion.h"
-#include "downloads/Tdosyaindir.h"
-#include "identity/KaliciBaglantiHatasi.h"
 #include "identity/MesajGoster.h"
-#include "identity/WorkstationIdentity.h"
-#include "platform/Deployment.h"
-#include "platform/Http.h"
 #include "platform/ProcessEnd.h"
-#include "remote/DSConnection.h"
-#include "remote/TServerMethods1Client.h"
 #include "signin/AyarDosyasi.h"
 #include "signin/BuyukHarfDogrulayici.h"
 #include "signin/EnterTusu.h"
-#include "signin/GirisAdresleri.h"
-#include "signin/GirisBilgisi.h"
+#include "signin/GirisIslemi.h"
 #include "signin/Kirp.h"
-#include "signin/Tkullanicikayit.h"
-#include "signin/Tseccari.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,16 +17,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <memory>
-
 namespace {
-
-const QString YanlisGiris = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
-const QString AdresYok = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !");
 
 void uyar(const QString &metin, int tur = mesaj::Uyari)
 {
@@ -56,18 +39,15 @@ QLabel *kutuEtiketi(const QString &metin, QWidget *kutu, QWidget *ebeveyn)
 
 Tgirisform::Tgirisform(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_http(new platform::Http(this))
 {
     kur();
-    FormCreate();
+    AyarOku();
 }
 
 Tgirisform::~Tgirisform()
 {
-    // The address look-ups poll this flag; the record fetch holds only its own copies.
-    m_gorev.cancel();
-    // The second address-file request goes before the window starts to come apart.
-    delete m_http;
+    // The attempt stops what it runs before the window starts to come apart.
+    delete m_islem;
 }
 
 void Tgirisform::kur()
@@ -160,12 +140,6 @@ void Tgirisform::kur()
     m_adi->setFocus();
 }
 
-void Tgirisform::FormCreate()
-{
-    m_idsi = BilgisayarIdAl();
-    AyarOku();
-}
-
 void Tgirisform::AyarOku()
 {
     const AyarDosyasi dosya;
@@ -176,15 +150,6 @@ void Tgirisform::AyarOku()
     if (m_benihatirla->isChecked()) {
         m_adi->setText(ayarlar.isim);
         m_sifre->setText(ayarlar.sifre);
-    }
-}
-
-void Tgirisform::AyarKaydet()
-{
-    QString hata;
-    if (!AyarDosyasi().kaydet({m_adi->text(), m_sifre->text(), m_benihatirla->isChecked()}, &hata)) {
-        // The sign-in does not depend on the file; the user learns that it was not remembered.
-        uyar(QStringLiteral("Ayarlar kaydedilemedi !\n%1").arg(hata), mesaj::Hata);
     }
 }
 
@@ -253,146 +218,15 @@ void Tgirisform::Button1Click()
     m_Button1->setText(QStringLiteral("Bağlanıyor..."));
     m_Button1->setEnabled(false);
     mesgul(true);
-
-    auto donus = std::make_shared<TParvelaDonus>();
-    m_gorev = platform::Task::run(
-        this,
-        [donus](const platform::CancelFlag &iptal) {
-            donus->disip = DisIpAl(iptal);
-            donus->ip = SunucuAdresiAl(iptal);
-        },
-        [this, donus] {
-            if (m_bitti)
-                return;
-            m_Button1->setText(QStringLiteral("Giriş!"));
-            mesgul(false);
-            Devamet(*donus);
-        });
+    if (m_islem)
+        m_islem->basla();
 }
 
-void Tgirisform::Devamet(const TParvelaDonus &donus)
+void Tgirisform::islemiBagla(GirisIslemi *islem)
 {
-    if (Kirp(donus.disip).isEmpty()) {
-        uyar(AdresYok, mesaj::Hata);
-        girisiBirak();
-        return;
-    }
-    // The address file once more; only whether it still answers matters. It runs on this
-    // thread's event loop, so the window keeps painting and "Vazgeç" works while it retries.
-    m_http->getWithRetry(GirisAdresleri::istek(GirisAdresleri::sunucuAdresDosyasi()), GirisAdresleri::denemeKurali(),
-                         this, [this, donus](const platform::HttpResult &sonuc) {
-                             if (!m_bitti)
-                                 adresDogrulandi(donus, GirisAdresleri::govde(sonuc));
-                         });
-}
-
-void Tgirisform::adresDogrulandi(const TParvelaDonus &donus, const QString &ikinciAdres)
-{
-    if (ikinciAdres.isEmpty()) {
-        uyar(AdresYok, mesaj::Hata);
-        girisiBirak();
-        return;
-    }
-    setPublishedServerAddress(donus.ip);
-    Bilgim->Disip = donus.disip;
-    // Inside the distributor's network the public address of the workstation is the server's.
-    const bool yerelAg = Bilgim->Disip == publishedServerAddress();
-    bagim->setParam(QStringLiteral("HostName"),
-                    yerelAg ? platform::Deployment::lanServerAddress() : publishedServerAddress());
-    girisBilgisiniAl();
-}
-
-void Tgirisform::girisBilgisiniAl()
-{
-    // The task owns its copy of the connection and its result, so it never needs this window.
-    std::shared_ptr<const DSConnection> kopya = bagim->clone();
-    auto sonuc = std::make_shared<std::optional<GirisSonucu>>();
-    auto red = std::make_shared<QString>();
-    m_gorev = platform::Task::run(
-        this,
-        [kopya, idsi = m_idsi, adi = m_adi->text(), sifre = m_sifre->text(), sonuc, red](const platform::CancelFlag &iptal) {
-            try {
-                *sonuc = GirisBilgisiAl(*kopya, idsi, adi, sifre, iptal);
-            } catch (const KaliciBaglantiHatasi &hata) {
-                *red = hata.kullaniciMetni();
-            }
-        },
-        [this, sonuc, red] {
-            // The checks open other windows; they run once the task is over.
-            QTimer::singleShot(0, this, [this, sonuc, red] {
-                if (!m_bitti)
-                    tamamlamaKontrolleri(*sonuc, *red);
-            });
-        });
-}
-
-void Tgirisform::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, const QString &red)
-{
-    mesgul(false);
-    if (!sonuc) {
-        uyar(red.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !") : QStringLiteral("Bağlantı Kurulamadı !\n") + red,
-             mesaj::Hata);
-        girisiBirak();
-        adiSec();
-        return;
-    }
-    Bilgim->Kopyala(sonuc->kayit);
-
-    if (Bilgim->Version != programVersion) {
-        std::unique_ptr<Tdosyaindir> guncelleme(Tdosyaindir::Yeni(this, Bilgim->Version));
-        guncelleme->exec();
-    }
-
-    if (!Bilgim->Varmi || sonuc->durum == TServerMethods1Client::IstasyonYok) {
-        std::unique_ptr<Tkullanicikayit> istek(Tkullanicikayit::Yeni(this, *Bilgim, *bagim));
-        istek->exec();
-        istek.reset();
-        platform::endProcess(0);
-        bitir();
-        return;
-    }
-
-    // The server compared the name and the password; after failures it asks for a pause.
-    if (sonuc->durum == TServerMethods1Client::SonraDene) {
-        uyar(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
-                 .arg(qMax(1, sonuc->bekle)));
-        girisiBirak();
-        adiSec();
-        return;
-    }
-    if (sonuc->durum == TServerMethods1Client::HataliGiris) {
-        uyar(YanlisGiris);
-        girisiBirak();
-        adiSec();
-        return;
-    }
-
-    AyarKaydet();
-
-    if (sonuc->durum != TServerMethods1Client::GirisTamam || Bilgim->AKTIF != 1) {
-        uyar(YanlisGiris);
-        girisiBirak();
-        adiSec();
-        return;
-    }
-    bagim->setSessionSecret(sonuc->oturum);
-
-    if (Bilgim->MusteriTipi == 1 || Bilgim->MusteriTipi == 2) {
-        Tseccari secim(this);
-        secim.bag = bagim;
-        secim.bilgim = Bilgim;
-        secim.SepetSayisiYaz();
-        secim.TusSonuclari();
-        if (secim.exec() != QDialog::Accepted) {
-            platform::endProcess(0);
-            bitir();
-            return;
-        }
-    }
-
-    m_bitti = true;
-    m_girisSuruyor = false;
-    accept();
+    m_islem = islem;
+    if (m_girisSuruyor && !m_bitti)
+        m_islem->basla();
 }
 
 void Tgirisform::mesgul(bool goster)
@@ -429,6 +263,7 @@ void Tgirisform::bitir()
 {
     m_bitti = true;
     m_girisSuruyor = false;
-    m_gorev.cancel();
+    if (m_islem)
+        m_islem->iptal();
     QDialog::reject();
 }

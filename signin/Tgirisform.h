@@ -1,28 +1,25 @@
 #pragma once
 
 #include "identity/TSonucBilgisi.h"
-#include "platform/Task.h"
 
 #include <QDialog>
 
-#include <optional>
-
 class DSConnection;
+class GirisAkisi;
+class GirisIslemi;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-struct GirisSonucu;
-struct TParvelaDonus;
-
-namespace platform {
-class Http;
-}
 
 // The sign-in window shown once before the main window. It returns Accepted only after a
 // successful sign-in, with *Bilgim filled from the server and bagim's "HostName" set; every
 // other way out ends the process.
+//
+// The window holds the fields, the remembered user and the checks of empty boxes; an attempt
+// itself is the work of the GirisIslemi handed to it (GirisAkisi::bagla). An attempt started
+// before that (the program shows this window while it loads the rest) begins once it is handed.
 class Tgirisform : public QDialog
 {
     Q_OBJECT
@@ -30,11 +27,16 @@ public:
     explicit Tgirisform(QWidget *owner);
     ~Tgirisform() override;
 
-    // Set by the opener before exec(): the main connection (only its host is changed here) and
-    // the main login record (filled in place).
+    // Set by the opener before the first attempt: the main connection (only its host is changed
+    // by the attempt) and the main login record (filled in place).
     DSConnection *bagim = nullptr;
     TSonucBilgisi *Bilgim = nullptr;
 
+    // Takes `islem` (a child of this window, deleted with it) as the one that carries out the
+    // attempts.
+    void islemiBagla(GirisIslemi *islem);
+
+    // The workstation identifier the last attempt sent (read by the attempt, off the UI thread).
     const QString &idsi() const { return m_idsi; }
     // True from the start of an attempt until its last check.
     bool girisSuruyor() const { return m_girisSuruyor; }
@@ -58,17 +60,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The attempt's steps report to the window through these.
+    friend class GirisAkisi;
+
     void kur();
-    void FormCreate();
     void AyarOku();
-    void AyarKaydet();
     bool adiKeyDown();
     bool sifreKeyDown();
-    void Devamet(const TParvelaDonus &donus);
-    void adresDogrulandi(const TParvelaDonus &donus, const QString &ikinciAdres);
-    void girisBilgisiniAl();
-    // `red`: why the server was refused, when it was (empty otherwise).
-    void tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, const QString &red);
     void mesgul(bool goster);
     void girisiBirak();
     void adiSec();
@@ -77,8 +75,7 @@ private:
     QString m_idsi;
     bool m_girisSuruyor = false;
     bool m_bitti = false;
-    platform::TaskHandle m_gorev;
-    platform::Http *m_http = nullptr;
+    GirisIslemi *m_islem = nullptr;
 
     QLabel *m_RxLabel1 = nullptr;
     QLineEdit *m_adi = nullptr;

@@ -1,11 +1,21 @@
 #include "GomuluTarayiciYukleyici.h"
 
 #include "GomuluTarayici.h"
+#include "platform/Deployment.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSurfaceFormat>
 #include <QtDebug>
+
+#if QT_CONFIG(opengl)
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI for the engine and Qt's own modules; not in a public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+#endif
 
 namespace {
 const char *const eklentiAdi = "libparvela_odeme_tarayicisi.so";
@@ -22,8 +32,25 @@ Durum &durum()
     return d;
 }
 
+// The engine shares its GL textures with the windows through Qt's global share context, which
+// Qt makes at start only under Qt::AA_ShareOpenGLContexts. The program does not set that (it
+// would open the GL driver before the login window), so the context is made here, as Qt would
+// have made it, before the engine is loaded.
+void paylasilanGlBaglaminiKur()
+{
+#if QT_CONFIG(opengl)
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *baglam = new QOpenGLContext(qApp);
+    baglam->setFormat(QSurfaceFormat::defaultFormat());
+    baglam->create();
+    qt_gl_set_global_share_context(baglam);
+#endif
+}
+
 GomuluTarayiciYapici *yukle()
 {
+    paylasilanGlBaglaminiKur();
     for (const QString &dizin : GomuluTarayiciYukleyici::dizinler()) {
         const QString yol = QDir(dizin).filePath(QString::fromLatin1(eklentiAdi));
         if (!QFile::exists(yol))
@@ -42,12 +69,7 @@ namespace GomuluTarayiciYukleyici {
 
 QStringList dizinler()
 {
-    QStringList liste;
-    const QString ortam = qEnvironmentVariable("PARVELA_EKLENTI_DIZINI");
-    if (!ortam.isEmpty())
-        liste.append(ortam);
-    liste.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/parvela")));
-    return liste;
+    return platform::Deployment::pluginFolders();
 }
 
 GomuluTarayiciYapici *yapici()

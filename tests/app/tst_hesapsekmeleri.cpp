@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -429,6 +430,8 @@ private Q_SLOTS:
         QVERIFY(sayfa->sitem());
         auto *sitem = qobject_cast<QWebEngineView *>(sayfa->sitem());
         QVERIFY(sitem);
+        // The program does not make Qt's shared GL context at start; the engine needs it.
+        QVERIFY(QOpenGLContext::globalShareContext());
         QSignalSpy yuklendi(sitem, &QWebEngineView::loadFinished);
         QVERIFY(yuklendi.count() > 0 || yuklendi.wait(60000));
         QVERIFY(yuklendi.last().first().toBool());

@@ -76,6 +76,10 @@ check "the payment tab's browser plugin installed beside the program" \
   test -s "$root/usr/lib/parvela/libparvela_odeme_tarayicisi.so"
 check "the program starts without the browser engine" \
   bash -c "! objdump -p '$root/usr/bin/parvela' | grep -q 'NEEDED.*WebEngine'"
+check "the rest of the client installed beside the program" \
+  test -s "$root/usr/lib/parvela/libparvela_istemci.so"
+check "the program shows its login window without the network, TLS and workbook libraries" \
+  bash -c "! objdump -p '$root/usr/bin/parvela' | grep -q -E 'NEEDED.*(Network|ssl|crypto|xlsxwriter)'"
 for file in usr/share/applications/$app_id.desktop usr/share/icons/hicolor/scalable/apps/$app_id.svg \
             usr/share/metainfo/$app_id.metainfo.xml etc/parvela/parvela.conf etc/parvela/order-server.conf \
             lib/systemd/system/parvela-order-server.service usr/lib/sysusers.d/parvela-order-server.conf \

@@ -7,6 +7,7 @@
 #include "identity/WorkstationIdentity.h"
 #include "remote/DSConnection.h"
 #include "signin/AyarDosyasi.h"
+#include "signin/GirisAkisi.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tseccari.h"
@@ -70,6 +71,7 @@ class TestGirisform : public QObject
         auto p = std::make_unique<Tgirisform>(nullptr);
         p->bagim = &m_bag;
         p->Bilgim = &m_bilgi;
+        GirisAkisi::bagla(*p);
         p->open();
         return p;
     }
@@ -225,6 +227,34 @@ private Q_SLOTS:
         QCOMPARE(ayar.isim, QStringLiteral("BAYI1"));
         QCOMPARE(ayar.sifre, QStringLiteral("SIFRE1"));
         QVERIFY(ayar.hatirla);
+    }
+
+    // The program shows the window before its sign-in flow is loaded: an attempt pressed then
+    // waits (nothing is asked of the servers, a second press is refused) and goes ahead once
+    // the flow is handed to the window.
+    void akisGelmedenBasilanGiris()
+    {
+        ModalBekleyici bekleyici;
+        Tgirisform p(nullptr);
+        p.bagim = &m_bag;
+        p.Bilgim = &m_bilgi;
+        QSignalSpy bitis(&p, &QDialog::finished);
+        p.open();
+        giris(p, QStringLiteral("bayi1"), QStringLiteral("sifre1"));
+        QVERIFY(p.girisSuruyor());
+        QVERIFY(!p.Button1()->isEnabled());
+        QVERIFY(p.mesgulGostergesi()->isVisible());
+        QTest::keyClick(p.sifre(), Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(m_http->hits(QStringLiteral("/ip")), 0);
+        QVERIFY(m_sunucu->cagrilar(QStringLiteral("GirisYap")).isEmpty());
+
+        GirisAkisi::bagla(p);
+        QTRY_COMPARE_WITH_TIMEOUT(bitis.count(), 1, Bekleme);
+        QCOMPARE(bitis.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QVERIFY2(m_ortam->mesajlar.isEmpty(), qPrintable(m_ortam->metinler().join(QLatin1Char('|'))));
+        QCOMPARE(m_sunucu->cagrilar(QStringLiteral("GirisYap")).size(), 1); // one attempt, not two
+        QCOMPARE(m_bilgi.ADI, QStringLiteral("BAYI1"));
     }
 
     // The file is written before the active flag is looked at, with the box as it stands.

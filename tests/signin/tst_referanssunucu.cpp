@@ -10,6 +10,7 @@
 #include "remote/DSConnection.h"
 #include "remote/MemTable.h"
 #include "signin/CariBilgileriPaneli.h"
+#include "signin/GirisAkisi.h"
 #include "signin/Tgirisform.h"
 #include "signin/Tkullanicikayit.h"
 #include "signin/Tseccari.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
         Tgirisform giris(nullptr);
         giris.bagim = &m_bag;
         giris.Bilgim = &m_bilgi;
+        GirisAkisi::bagla(giris);
         QSignalSpy bitis(&giris, &QDialog::finished);
         giris.open();
         QTest::keyClicks(giris.adi(), QStringLiteral("temsilci"));
