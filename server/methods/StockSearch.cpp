@@ -143,8 +143,9 @@ StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double dis
     if (!code.isEmpty())
         filter.addCode(code);
     const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
-    // Its rows are read after the call has ended; on PostgreSQL the call gives its connection back
-    // to the pool then, and another call on it would run the same kept statement meanwhile.
+    // Its rows are read after the call has ended. A kept statement belongs to its connection, and
+    // on PostgreSQL the connection then goes back to the pool, which may close it; so only on
+    // SQLite, whose connection stays with the thread.
     const bool keep = asTyped && words.size() <= maxKeptWords && db.engine() == StoreEngine::Sqlite;
     StoreStatement q = StockPricing::firstRows(db, StockSearch::columns(), filter.where(), filter.first(),
                                                keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
@@ -173,10 +174,8 @@ StoreStatement StockSearch::run(StoreDb &db, const ServerSettings &settings, dou
                 corrected = true;
             }
         }
-        if (corrected) {
-            q.reset(); // the widened search may take the same kept statement
+        if (corrected)
             q.emplace(runSearch(db, settings, discount, words, code, found));
-        }
     }
     return std::move(*q);
 }

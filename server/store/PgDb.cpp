@@ -86,6 +86,8 @@ StoreStatement PgDb::cached(const char *sql)
         kept = made.get();
         m_cache.insert(QByteArray(sql), std::move(made));
     }
+    if (!kept->lend())
+        return prepare(QByteArray(sql));
     return StoreStatement(*kept);
 }
 

@@ -87,6 +87,8 @@ StoreStatement SqliteDb::cached(const char *sql)
         kept = made.get();
         m_cache.insert(QByteArray(sql), std::move(made));
     }
+    if (!kept->lend())
+        return prepare(QByteArray(sql));
     return StoreStatement(*kept);
 }
 

@@ -17,10 +17,12 @@ StoreStatement::~StoreStatement()
 {
     if (!m_engine)
         return;
-    if (m_owned)
+    if (m_owned) {
         delete m_engine;
-    else
+    } else {
         m_engine->clear();
+        m_engine->giveBack();
+    }
 }
 
 StoreStatement &StoreStatement::bind(int position, int value)

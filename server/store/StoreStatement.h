@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 // One engine's prepared statement, behind StoreStatement. Positions count from 1 for
@@ -32,6 +33,15 @@ public:
     virtual double real(int column) const = 0;
     virtual QByteArrayView utf8(int column) const = 0;
     virtual QByteArray blob(int column) const = 0;
+
+    // A kept statement serves one handle at a time: false when a handle to it is still alive
+    // (a caller holding two at once, or the rows of a streamed answer still being read after the
+    // call gave its pooled connection to another). StoreDb::cached then makes a one-off instead.
+    bool lend() { return !m_lent.exchange(true, std::memory_order_acquire); }
+    void giveBack() { m_lent.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_lent{false};
 };
 
 // One prepared statement of the order store, whatever the engine. Binding is by position
@@ -41,6 +51,7 @@ class StoreStatement
 {
 public:
     explicit StoreStatement(std::unique_ptr<StatementEngine> owned);
+    // `kept` must have been lent to this handle (StatementEngine::lend); it is given back with it.
     explicit StoreStatement(StatementEngine &kept);
     ~StoreStatement();
     StoreStatement(StoreStatement &&other) noexcept;

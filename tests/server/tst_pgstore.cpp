@@ -242,6 +242,31 @@ private Q_SLOTS:
         }
     }
 
+    // Two handles of one kept statement at once step on their own: the second is a statement of
+    // its own while the first is alive, and the kept one serves again once the first is gone.
+    void keptStatementServesOneHandleAtATime()
+    {
+        TestDatabase sqliteFile(false);
+        Store sqlite(sqliteFile.location());
+        for (Store *store : {m_store.get(), &sqlite}) {
+            StoreDb &db = store->db();
+            const char *sql = "SELECT n FROM (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3) t ORDER BY n";
+            {
+                StoreStatement first = db.cached(sql);
+                QVERIFY(first.step());
+                QCOMPARE(first.int32(0), 1);
+                StoreStatement second = db.cached(sql);
+                QVERIFY(second.step());
+                QCOMPARE(second.int32(0), 1);
+                QVERIFY(first.step());
+                QCOMPARE(first.int32(0), 2);
+            }
+            StoreStatement again = db.cached(sql);
+            QVERIFY(again.step());
+            QCOMPARE(again.int32(0), 1);
+        }
+    }
+
     // A customer's writers wait for each other, other customers' writers do not, and a
     // whole-store writer waits for them all.
     void writeScopes_data()
