@@ -20,6 +20,7 @@
 #include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
 #include "bench/DemoServer.h"
+#include "bench/Median.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -34,12 +35,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A PostgreSQL cluster of this run (scripts/pgcluster), stopped and removed at the end.
 class ThrowAwayCluster

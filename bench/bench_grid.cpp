@@ -13,6 +13,7 @@
 #include "widgets/FilterPopup.h"
 #include "widgets/GridFilterProxy.h"
 #include "widgets/MemTableModel.h"
+#include "bench/Median.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -166,12 +167,6 @@ double timed(const std::function<void()> &work)
     work();
     QApplication::processEvents(); // includes the repaint
     return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void closePopup(DataGrid &grid)

@@ -24,6 +24,7 @@
 #include "orders/SepetErisimi.h"
 #include "orders/THizliSiparis.h"
 #include "widgets/DataGrid.h"
+#include "bench/Median.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,12 +39,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The basket the window reloads after an add; the benchmark never adds.
 class KullanilmayanSepet : public SepetErisimi

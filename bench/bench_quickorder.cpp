@@ -16,6 +16,7 @@
 #include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
+#include "bench/Median.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -91,12 +92,6 @@ Answer searchCall(quint16 port, const DemoServer::SignedIn &who, const QString &
     return timedCall(port, who, [&](TServerMethods1Client &p) {
         return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record));
     });
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
 #include "bench/DemoServer.h"
+#include "bench/Median.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -106,12 +107,6 @@ private:
     TSonucBilgisi m_login;
     QList<DemoUsers::Credential> m_credentials;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "IstemciYukleyici.h"
 #include "ProgramBaslangici.h"
-#include "ServerFixture.h"
+#include "AnaPencereSunucusu.h"
 
 #include "DemoDataGenerator.h"
 #include "Store.h"
@@ -107,14 +107,9 @@ private Q_SLOTS:
     {
         QSKIP_WITHOUT_TEST_DATABASE();
         QVERIFY(m_ev.isValid());
-        m_sunucu = std::make_unique<ServerFixture>(200, 4);
-        m_sunucu->db().exec("DELETE FROM acilis_ekrani WHERE tur = 1");
+        // No opening advert comes up after sign-in: these tests drive the main window itself.
+        m_sunucu = anaPencereSunucusu(200, 4);
         DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
-        const QString web = QStringLiteral("http://127.0.0.1:%1").arg(m_sunucu->server().httpPort());
-        qputenv("PARVELA_UPDATE_URL", web.toUtf8());
-        qputenv("PARVELA_PUBLIC_IP_URL", (web + QStringLiteral("/ip")).toUtf8());
-        qputenv("PARVELA_LAN_SERVER", "127.0.0.1");
-        qputenv("PARVELA_SERVER_PORT", QByteArray::number(m_sunucu->server().port()));
     }
 
     // The module takes over the window shown first, carries out the attempt pressed before it
