@@ -6,20 +6,20 @@
 
 namespace {
 // p carries every stok column but the search text, which no list shows and which would only be
-// copied and sorted along. %0 comes before p (more common table expressions), %3 is what p reads.
+// copied and sorted along; %k is its stock number, %t more columns and %r what it reads.
 // %2 is "MATERIALIZED " on PostgreSQL: q is then made once, so the VAT column rounds a stored net
 // price. Inlined, the net price's rounding is repeated inside the outer rounding for every use of
 // its argument, and that outer rounding is too dear to inline and runs as a function call per row.
 // kdvcarpani is the VAT factor as a double on both engines (PostgreSQL would otherwise repeat its
 // decimal division wherever the inlined rounding reads its argument); its value is unchanged.
-const char *const priced =
-    "WITH %0p AS ("
-    " SELECT s.stokno, s.barkod, s.finishkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.oemno,"
+const char *const stockRows =
+    " SELECT %k AS stokno,%t s.barkod, s.finishkod, s.adi, s.digeradi, s.oem1, s.oem2, s.oem3, s.oem4, s.oemno,"
     " s.ureticikodu, s.barkodno, s.dpkod, s.pkod, s.birim, s.marka, s.model, s.anagrup, s.altgrup, s.ozelkod,"
     " s.kdv, s.listefiyat, s.kampfiyat, s.yeni, s.kampanya, s.durum, s.kalan, s.alinansiparis, s.verilensiparis,"
     " s.resim, s.satista,"
     " CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
-    " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM %3 WHERE %1"
+    " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM %r";
+const char *const pricedFromP =
     "), q AS %2(SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net,"
     " CAST(1 + p.kdv / 100.0 AS DOUBLE PRECISION) AS kdvcarpani FROM p) ";
 } // namespace
@@ -41,22 +41,32 @@ StoreStatement prepared(StoreDb &db, const QByteArray &sql, StockPricing::Statem
     return kind == StockPricing::Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
 }
 
-// The priced items of `source` (stok `s`, perhaps joined) that pass `filter`, after `before`.
-QByteArray pricedSql(StoreDb &db, const QByteArray &filter, const QByteArray &source = "stok s",
-                     const QByteArray &before = {})
+// The rows of one source as p reads them, with `more` columns.
+QByteArray rowsOf(const StockPricing::Source &source, const QByteArray &more = {})
 {
-    return QByteArray(priced)
-        .replace("%0", before)
-        .replace("%3", source)
-        .replace("%1", filter)
-        .replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
+    return QByteArray(stockRows)
+        .replace("%k", source.key)
+        .replace("%t", more)
+        .replace("%r", source.from + " WHERE " + source.filter);
+}
+
+QByteArray rowsOf(const QByteArray &filter)
+{
+    return rowsOf({"s.stokno", "stok s", filter});
+}
+
+// The priced items q of `rows`, after the common table expressions `before`.
+QByteArray pricedSql(StoreDb &db, const QByteArray &rows, const QByteArray &before = {})
+{
+    return "WITH " + before + "p AS (" + rows
+           + QByteArray(pricedFromP).replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
 }
 } // namespace
 
 StoreStatement StockPricing::query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
                                     const QByteArray &tail, Statement kind)
 {
-    return prepared(db, pricedSql(db, filter) + "SELECT " + columns.selectList() + " FROM q " + tail, kind);
+    return prepared(db, pricedSql(db, rowsOf(filter)) + "SELECT " + columns.selectList() + " FROM q " + tail, kind);
 }
 
 StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
@@ -69,9 +79,27 @@ StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns
     if (db.engine() == StoreEngine::Postgres) {
         const QByteArray keys = "k AS MATERIALIZED (SELECT s.stokno FROM stok s WHERE " + filter + " ORDER BY "
                                 + first.orderOnStock + " LIMIT " + first.limit + "), ";
-        return prepared(db, pricedSql(db, "TRUE", "k JOIN stok s ON s.stokno = k.stokno", keys) + select, kind);
+        return prepared(db, pricedSql(db, rowsOf({"s.stokno", "k JOIN stok s ON s.stokno = k.stokno", "TRUE"}), keys)
+                                + select,
+                        kind);
     }
-    return prepared(db, pricedSql(db, filter) + select + " LIMIT " + first.limit, kind);
+    return prepared(db, pricedSql(db, rowsOf(filter)) + select + " LIMIT " + first.limit, kind);
+}
+
+StoreStatement StockPricing::firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
+                                             const QByteArray &limit, Statement kind)
+{
+    // Each source's rows carry its turn, and p is ordered and limited inside: SQLite merges the
+    // sources in stock-number order, and the rows leave q as p gives them. An order over q would
+    // sort every priced row again.
+    QByteArrayList turns;
+    for (qsizetype turn = 0; turn < sources.size(); ++turn)
+        turns.append(rowsOf(sources.at(turn), " " + QByteArray::number(turn) + " AS sira,"));
+    const QByteArray order = sources.size() > 1 ? " ORDER BY sira, stokno" : " ORDER BY stokno";
+    return prepared(db,
+                    pricedSql(db, turns.join(" UNION ALL") + order + " LIMIT " + limit) + "SELECT "
+                        + columns.selectList() + " FROM q",
+                    kind);
 }
 
 std::pair<double, double> StockPricing::listPrice(StoreDb &db, int stokno, int carino)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <utility>
 
@@ -35,6 +36,21 @@ struct FirstRows
 // As query, for the first rows only: only they are priced.
 StoreStatement firstRows(StoreDb &db, const ResultColumns &columns, const QByteArray &filter, const FirstRows &first,
                          Statement kind = Statement::Once);
+
+// Rows read from one source, in stock-number order: `key` is their stock number, as the source
+// reads it in order (SQLite's full-text table gives its rowids in order, which the planner only
+// knows by that name). `from` holds stok `s`.
+struct Source
+{
+    QByteArray key;
+    QByteArray from;
+    QByteArray filter;
+};
+// As firstRows, the rows of each source in turn (none of them in two sources), each source's in
+// stock-number order, at most `limit` in all: the rows are read in that order as they go out and
+// never sorted. SQLite only (its planner keeps a compound's order through the pricing).
+StoreStatement firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
+                               const QByteArray &limit, Statement kind = Statement::Once);
 
 // The net price with VAT, rounded, as a column expression over `q`.
 constexpr const char *vatIncluded = "YUVARLA(q.net * q.kdvcarpani)";

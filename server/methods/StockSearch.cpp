@@ -62,39 +62,54 @@ constexpr int maxCorrections = 8;
 // bound keeps what a client can make a connection hold small (62 statements at most).
 constexpr int maxKeptWords = 4;
 
-// The conditions of one stock search on stok `s`, with the texts they bind from ?3 on.
+// The statement of one stock search, with the texts it binds from ?3 on.
 class SearchFilter
 {
 public:
     // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
-    // a word has several); StockTextFilter matches them on either engine.
+    // a word has several); StockTextFilter matches them on either engine. SQLite reads its
+    // full-text table itself, in stock-number order, so a wide answer is never sorted.
     SearchFilter(StoreDb &db, const QList<QStringList> &words)
         : m_engine(db.engine())
-        , m_text(db, words, "s", 3)
-        , m_sql("1 = 1" + m_text.condition())
+        , m_text(db, words, "s", 3,
+                 m_engine == StoreEngine::Sqlite ? StockTextFilter::FullText::Apart
+                                                 : StockTextFilter::FullText::InCondition)
     {
     }
 
     // Items with `code` among their codes (SearchText::code form) come too, and first.
-    void addCode(const QString &code)
+    void addCode(const QString &code) { m_code = code; }
+
+    // The first rows, at most the limit bound at ?2; code items first, then by stock number.
+    StoreStatement statement(StoreDb &db, StockPricing::Statement kind) const
     {
-        m_code = code;
         const QByteArray codeItems =
             "(SELECT stokno FROM stok_kod WHERE kod = ?" + QByteArray::number(m_text.nextPosition()) + ")";
+        if (!m_text.fullTextQuery().isEmpty()) {
+            StockPricing::Source text{"f.rowid", "stok_ara f JOIN stok s ON s.stokno = f.rowid",
+                                      "f.stok_ara MATCH " + m_text.fullTextQuery() + m_text.condition()};
+            if (m_code.isEmpty())
+                return StockPricing::firstRowsInTurn(db, StockSearch::columns(), {text}, "?2", kind);
+            text.filter += " AND s.stokno NOT IN " + codeItems;
+            return StockPricing::firstRowsInTurn(db, StockSearch::columns(),
+                                                 {{"s.stokno", "stok s", "s.stokno IN " + codeItems}, text}, "?2",
+                                                 kind);
+        }
+        const QByteArray words = "1 = 1" + m_text.condition();
+        if (m_code.isEmpty())
+            return StockPricing::firstRows(db, StockSearch::columns(), words, {"s.stokno", "q.stokno", "?2"}, kind);
         // PostgreSQL ORs a key array with the text index (two bitmap scans); a subquery there
         // would be tried against every item of the catalogue.
         const auto isCodeItem = [&](const char *stokno) {
             return m_engine == StoreEngine::Postgres ? stokno + QByteArray(" = ANY(ARRAY") + codeItems + ")"
                                                      : stokno + QByteArray(" IN ") + codeItems;
         };
-        m_sql = "(" + isCodeItem("s.stokno") + " OR (" + m_sql + "))";
-        m_orderOnStock = "NOT " + isCodeItem("s.stokno") + ", s.stokno";
-        m_orderOnPriced = "NOT " + isCodeItem("q.stokno") + ", q.stokno";
+        return StockPricing::firstRows(db, StockSearch::columns(), "(" + isCodeItem("s.stokno") + " OR (" + words + "))",
+                                       {"NOT " + isCodeItem("s.stokno") + ", s.stokno",
+                                        "NOT " + isCodeItem("q.stokno") + ", q.stokno", "?2"},
+                                       kind);
     }
 
-    const QByteArray &where() const { return m_sql; }
-    // Code items first, then by stock number; at most the limit bound at ?2.
-    StockPricing::FirstRows first() const { return {m_orderOnStock, m_orderOnPriced, "?2"}; }
     void bind(StoreStatement &statement) const
     {
         m_text.bind(statement);
@@ -105,9 +120,6 @@ public:
 private:
     StoreEngine m_engine;
     StockTextFilter m_text;
-    QByteArray m_sql;
-    QByteArray m_orderOnStock = "s.stokno";
-    QByteArray m_orderOnPriced = "q.stokno";
     QString m_code;
 };
 
@@ -147,8 +159,7 @@ StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double dis
     // on PostgreSQL the connection then goes back to the pool, which may close it; so only on
     // SQLite, whose connection stays with the thread.
     const bool keep = asTyped && words.size() <= maxKeptWords && db.engine() == StoreEngine::Sqlite;
-    StoreStatement q = StockPricing::firstRows(db, StockSearch::columns(), filter.where(), filter.first(),
-                                               keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
+    StoreStatement q = filter.statement(db, keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
     q.bind(1, discount).bind(2, settings.searchLimit);
     filter.bind(q);
     found = q.step();

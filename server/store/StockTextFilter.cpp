@@ -81,7 +81,8 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QStringList &words, const ch
 {
 }
 
-StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, const char *stock, int firstPosition)
+StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, const char *stock, int firstPosition,
+                                 FullText fullText)
     : m_firstPosition(firstPosition)
 {
     // The trigram index narrows the items down by each word's rarest trigrams; instr then keeps
@@ -103,8 +104,11 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     }
     if (db.engine() == StoreEngine::Postgres)
         narrowByLike(narrowing, column);
+    else if (!narrowing.isEmpty() && fullText == FullText::Apart)
+        m_fullTextQuery = fullTextMatch(narrowing);
     else if (!narrowing.isEmpty())
-        narrowByFullText(narrowing, stock);
+        m_condition += " AND " + QByteArray(stock) + ".stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
+                       + fullTextMatch(narrowing) + ")";
     for (const QStringList &spellings : words) {
         QByteArrayList alternatives;
         for (const QString &spelling : usedSpellings(spellings))
@@ -128,8 +132,8 @@ void StockTextFilter::narrowByLike(const QList<QList<QStringList>> &narrowing, c
 }
 
 // SQLite: one query of the full-text table, each trigram a phrase of one token, so no position
-// list is read.
-void StockTextFilter::narrowByFullText(const QList<QList<QStringList>> &narrowing, const char *stock)
+// list is read; its placeholder.
+QByteArray StockTextFilter::fullTextMatch(const QList<QList<QStringList>> &narrowing)
 {
     QStringList groups;
     for (const QList<QStringList> &alternatives : narrowing) {
@@ -142,8 +146,7 @@ void StockTextFilter::narrowByFullText(const QList<QList<QStringList>> &narrowin
         }
         groups.append(QLatin1Char('(') + spellings.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
-    m_condition += " AND " + QByteArray(stock) + ".stokno IN (SELECT rowid FROM stok_ara WHERE stok_ara MATCH "
-                   + placeholder(groups.join(QStringLiteral(" AND "))) + ")";
+    return placeholder(groups.join(QStringLiteral(" AND ")));
 }
 
 QStringList StockTextFilter::usedSpellings(const QStringList &spellings)

@@ -5,11 +5,13 @@
 #include "DSException.h"
 #include "MemTable.h"
 #include "ResultSetReader.h"
+#include "MethodContext.h"
 #include "ServerFixture.h"
 #include "SqliteDb.h"
 #include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
+#include "StockSearch.h"
 
 #include <QHash>
 #include <QTest>
@@ -452,6 +454,55 @@ private Q_SLOTS:
         QCOMPARE(oem.size(), 2);
         QVERIFY(oem.at(0).startsWith(QString::number(itemA) + QLatin1Char(' ')));
         QVERIFY(oem.at(1).startsWith(QString::number(itemB) + QLatin1Char(' ')));
+    }
+
+    // A search answers the first rows by its limit: the code's items first, then every item that
+    // holds all words, each in stock-number order; the same rows as a plain query of the store.
+    void searchAnswersTheFirstRowsInOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("queries"); // the expected stock numbers, one list after another
+        // The code 555-0123 is item 250's; five other items hold it in their text only.
+        const QString codeItems = QStringLiteral("SELECT stokno FROM stok_kod WHERE kod = '5550123'");
+        QTest::newRow("one word") << QStringLiteral("fren")
+                                  << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0")};
+        QTest::newRow("two words") << QStringLiteral("BALATASI fren")
+                                   << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0"
+                                                                 " AND instr(arama, 'BALATASI') > 0")};
+        QTest::newRow("a short word") << QStringLiteral("fren on")
+                                      << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0"
+                                                                    " AND instr(arama, 'ON') > 0")};
+        QTest::newRow("a code") << QStringLiteral("5550123")
+                                << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE stokno IN (%1)").arg(codeItems),
+                                               QStringLiteral("SELECT stokno FROM stok WHERE stokno NOT IN (%1)"
+                                                              " AND instr(arama, '5550123') > 0")
+                                                   .arg(codeItems)};
+    }
+
+    void searchAnswersTheFirstRowsInOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, queries);
+        db().exec("UPDATE stok SET arama = arama || ' 5550123' WHERE stokno IN (3, 30, 31, 200, 399)"
+                  " AND instr(arama, '5550123') = 0;"
+                  "UPDATE stok SET finishkod = '555-0123' WHERE stokno = 250");
+        QList<int> all;
+        for (const QString &sql : queries) {
+            StoreStatement q = db().prepare(sql.toUtf8() + " ORDER BY stokno");
+            while (q.step())
+                all.append(q.int32(0));
+        }
+        QVERIFY2(all.size() > 3, qPrintable(text));
+        for (int limit : {1, 3, int(all.size()) - 1, 5000}) {
+            ServerSettings settings;
+            settings.searchLimit = limit;
+            bool found = false;
+            StoreStatement q = StockSearch::run(db(), settings, 0, text, found);
+            QList<int> got;
+            for (bool row = found; row; row = q.step())
+                got.append(q.int32(8)); // STOK_STOKNO
+            QCOMPARE(got, all.mid(0, limit));
+        }
     }
 
     // A mistyped word of a name is forgiven when nothing is found otherwise; codes never are.
