@@ -145,6 +145,13 @@ QStringList corrections(StoreDb &db, const QString &word)
     return found;
 }
 
+bool someItemHasCode(StoreDb &db, const QString &code)
+{
+    StoreStatement q = db.cached("SELECT 1 FROM stok_kod WHERE kod = ? LIMIT 1");
+    q.bind(1, code);
+    return q.step();
+}
+
 // The search's statement, stepped onto its first row; false in `found` when there is none. On
 // SQLite a search as typed of few words keeps its statement on the connection; a longer one, one
 // widened by corrections, or one on PostgreSQL is prepared for once.
@@ -171,7 +178,9 @@ StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double dis
 StoreStatement StockSearch::run(StoreDb &db, const ServerSettings &settings, double discount, const QString &text,
                                 bool &found)
 {
-    const QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
+    QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
+    if (!code.isEmpty() && !someItemHasCode(db, code))
+        code.clear(); // as a code it finds nothing: the text alone is a simpler statement
     QList<QStringList> words;
     for (const QString &word : Checks::searchWords(text, settings.searchWords))
         words.append(QStringList{word});

@@ -472,6 +472,8 @@ private Q_SLOTS:
         QTest::newRow("a short word") << QStringLiteral("fren on")
                                       << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0"
                                                                     " AND instr(arama, 'ON') > 0")};
+        QTest::newRow("digits no item has as a code")
+            << QStringLiteral("869") << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE instr(arama, '869') > 0")};
         QTest::newRow("a code") << QStringLiteral("5550123")
                                 << QStringList{QStringLiteral("SELECT stokno FROM stok WHERE stokno IN (%1)").arg(codeItems),
                                                QStringLiteral("SELECT stokno FROM stok WHERE stokno NOT IN (%1)"
