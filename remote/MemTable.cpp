@@ -7,9 +7,8 @@
 #include <QSysInfo>
 #include <QtEndian>
 
-#include <cstring>
-
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -353,20 +352,6 @@ namespace {
     throw DSException(QStringLiteral("Protocol error: %1").arg(what), QStringLiteral("EProtocolError"));
 }
 
-// Bytes a cell takes in a batch: texts their u32 end offset (their UTF-8 comes on top).
-int wireWidth(ValueType type)
-{
-    switch (type) {
-    case ValueType::Int32:
-    case ValueType::Text:
-        return 4;
-    case ValueType::Bool:
-        return 1;
-    default:
-        return 8;
-    }
-}
-
 // Bytes a cell takes in the table's storage, beside its null flag (texts not counted).
 size_t storedWidth(ValueType type)
 {
@@ -408,7 +393,7 @@ quint32 MemTable::appendRowBatch(QByteArrayView payload, int encodedColumns)
     // cells (a byte a row even for a batch of no columns, which no writer sends).
     quint64 rowBytes = 0;
     for (int i = 0; i < n; ++i)
-        rowBytes += quint64(wireWidth(m_columns[size_t(i)].desc.type));
+        rowBytes += quint64(rowBatchCellWidth(m_columns[size_t(i)].desc.type));
     if (quint64(n) + quint64(rows) * std::max<quint64>(1, rowBytes) > quint64(r.remaining()))
         batchError(QStringLiteral("row count exceeds the message"));
     if (quint64(m_rows) + rows > quint64(std::numeric_limits<int>::max()))

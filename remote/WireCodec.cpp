@@ -232,26 +232,11 @@ void raiseError(const QByteArray &payload)
 
 } // namespace WireCodec
 
-namespace {
-int cellWidth(ValueType type)
-{
-    switch (type) {
-    case ValueType::Int32:
-    case ValueType::Text: // end offset
-        return 4;
-    case ValueType::Bool:
-        return 1;
-    default:
-        return 8;
-    }
-}
-} // namespace
-
 RowBatchWriter::RowBatchWriter(const QList<ColumnDesc> &columns) : m_columns(columns), m_cells(size_t(columns.size()))
 {
     for (qsizetype i = 0; i < columns.size(); ++i) {
         m_cells[size_t(i)].type = columns.at(i).type;
-        m_cells[size_t(i)].width = cellWidth(columns.at(i).type);
+        m_cells[size_t(i)].width = rowBatchCellWidth(columns.at(i).type);
     }
 }
 

@@ -15,6 +15,19 @@ bool isScalarColumnType(ValueType type)
     }
 }
 
+int rowBatchCellWidth(ValueType type)
+{
+    switch (type) {
+    case ValueType::Int32:
+    case ValueType::Text:
+        return 4;
+    case ValueType::Bool:
+        return 1;
+    default:
+        return 8;
+    }
+}
+
 QString valueTypeName(ValueType type)
 {
     switch (type) {

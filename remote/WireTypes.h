@@ -38,6 +38,9 @@ struct ParamSpec
 
 bool isScalarColumnType(ValueType type);
 QString valueTypeName(ValueType type);
+// Bytes one cell of a scalar column takes in a row batch; a text cell is its u32 end offset
+// (its UTF-8 comes after the column's cells).
+int rowBatchCellWidth(ValueType type);
 
 // Hard limits checked before anything is allocated from a length read off the wire.
 namespace WireLimits {
