@@ -13,7 +13,6 @@
 #include "StockSearch.h"
 #include "Store.h"
 
-
 namespace {
 using namespace ColumnType;
 using VT = ValueType;

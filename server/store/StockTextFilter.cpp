@@ -44,8 +44,9 @@ bool indexable(StoreEngine engine, QStringView triple)
 // cheaply (an item that holds them apart is dropped by the exact test that goes with them).
 // Empty when there is none (a spelling of fewer than three characters). Without counts, the
 // first two.
-QStringList rarestTrigrams(TrigramFrequencies *frequencies, StoreDb &db, const QString &spelling)
+QStringList rarestTrigrams(StoreDb &db, const QString &spelling)
 {
+    TrigramFrequencies *frequencies = db.trigramFrequencies();
     const std::u32string codePoints = spelling.toStdU32String();
     struct Candidate
     {
@@ -89,17 +90,17 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     // those that hold every word whole. A word the index cannot narrow (shorter than three
     // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
-    TrigramFrequencies *frequencies = db.trigramFrequencies();
     QList<QList<QStringList>> narrowing; // per narrowed word, per spelling, its rarest trigrams
     for (const QStringList &spellings : words) {
+        const QStringList used = usedSpellings(spellings);
         QList<QStringList> alternatives;
-        for (const QString &spelling : usedSpellings(spellings)) {
-            QStringList trigrams = rarestTrigrams(frequencies, db, spelling);
+        for (const QString &spelling : used) {
+            QStringList trigrams = rarestTrigrams(db, spelling);
             if (trigrams.isEmpty())
                 break;
             alternatives.append(trigrams);
         }
-        if (alternatives.size() == usedSpellings(spellings).size())
+        if (alternatives.size() == used.size())
             narrowing.append(alternatives);
     }
     if (db.engine() == StoreEngine::Postgres)
