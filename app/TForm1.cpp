@@ -316,6 +316,9 @@ void TForm1::menuKur()
 
 void TForm1::FormCreate()
 {
+    // The program start sets these before its own login window; a main window made on its own
+    // (as the tests do) sets them here.
+    ProgramBaslangici::uygulamaAdlariniKur();
     girisHazirla();
     auto giris = std::make_unique<Tgirisform>(this);
     girisPenceresiniBagla(*giris);
@@ -353,7 +356,6 @@ void TForm1::acikGirisPenceresiyleBasla(Tgirisform *giris)
 void TForm1::girisHazirla()
 {
     m_acilisadet = 0;
-    ProgramBaslangici::uygulamaAdlariniKur();
     setWindowTitle(QStringLiteral("Parvela Online Sipariş Programı"));
 
     // The workstation fields come with the server's answer (GirisBilgisiAl fills them there).

@@ -153,10 +153,9 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
     Tgirisform &p = m_pencere;
     p.mesgul(false);
     if (!sonuc) {
-        uyar(red.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !") : QStringLiteral("Bağlantı Kurulamadı !\n") + red,
-             mesaj::Hata);
-        p.girisiBirak();
-        p.adiSec();
+        yenidenDenensin(red.isEmpty() ? QStringLiteral("Bağlantı Kurulamadı !")
+                                       : QStringLiteral("Bağlantı Kurulamadı !\n") + red,
+                        mesaj::Hata);
         return;
     }
     TSonucBilgisi *bilgim = p.Bilgim;
@@ -178,25 +177,19 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
 
     // The server compared the name and the password; after failures it asks for a pause.
     if (sonuc->durum == TServerMethods1Client::SonraDene) {
-        uyar(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
-                 .arg(qMax(1, sonuc->bekle)));
-        p.girisiBirak();
-        p.adiSec();
+        yenidenDenensin(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
+                            .arg(qMax(1, sonuc->bekle)));
         return;
     }
     if (sonuc->durum == TServerMethods1Client::HataliGiris) {
-        uyar(YanlisGiris);
-        p.girisiBirak();
-        p.adiSec();
+        yenidenDenensin(YanlisGiris);
         return;
     }
 
     AyarKaydet();
 
     if (sonuc->durum != TServerMethods1Client::GirisTamam || bilgim->AKTIF != 1) {
-        uyar(YanlisGiris);
-        p.girisiBirak();
-        p.adiSec();
+        yenidenDenensin(YanlisGiris);
         return;
     }
     p.bagim->setSessionSecret(sonuc->oturum);
@@ -217,6 +210,13 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
     p.m_bitti = true;
     p.m_girisSuruyor = false;
     p.accept();
+}
+
+void GirisAkisi::yenidenDenensin(const QString &neden, int tur)
+{
+    uyar(neden, tur);
+    m_pencere.girisiBirak();
+    m_pencere.adiSec();
 }
 
 void GirisAkisi::AyarKaydet()

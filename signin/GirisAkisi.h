@@ -2,6 +2,7 @@
 
 #include "signin/GirisIslemi.h"
 
+#include "identity/MesajGoster.h"
 #include "platform/Task.h"
 
 #include <QObject>
@@ -39,6 +40,8 @@ private:
     void girisBilgisiniAl();
     // `red`: why the server was refused, when it was (empty otherwise).
     void tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, const QString &red);
+    // Says why the attempt failed and readies the window for another, the name selected.
+    void yenidenDenensin(const QString &neden, int tur = mesaj::Uyari);
     void AyarKaydet();
 
     Tgirisform &m_pencere;
