@@ -2,12 +2,9 @@
 #include "AnaPencereSunucusu.h"
 #include "TForm1.h"
 
-#include "DemoDataGenerator.h"
 #include "StoreDb.h"
 #include "StoreStatement.h"
-#include "Store.h"
 #include "identity/MesajGoster.h"
-#include "identity/WorkstationIdentity.h"
 #include "signin/Tgirisform.h"
 
 #include <QApplication>
@@ -127,7 +124,7 @@ private Q_SLOTS:
         QSKIP_WITHOUT_TEST_DATABASE();
         QVERIFY(m_ev.isValid());
         m_sunucu = anaPencereSunucusu(200, 4);
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
+        buIstasyonuKaydet(*m_sunucu, QStringLiteral("BAYI"));
     }
 
     void cikisBildirimiSunucuyaUlasir()

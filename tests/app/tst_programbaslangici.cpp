@@ -2,10 +2,7 @@
 #include "ProgramBaslangici.h"
 #include "AnaPencereSunucusu.h"
 
-#include "DemoDataGenerator.h"
-#include "Store.h"
 #include "identity/MesajGoster.h"
-#include "identity/WorkstationIdentity.h"
 #include "signin/Tgirisform.h"
 
 #include <QApplication>
@@ -109,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(m_ev.isValid());
         // No opening advert comes up after sign-in: these tests drive the main window itself.
         m_sunucu = anaPencereSunucusu(200, 4);
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
+        buIstasyonuKaydet(*m_sunucu, QStringLiteral("BAYI"));
     }
 
     // The module takes over the window shown first, carries out the attempt pressed before it

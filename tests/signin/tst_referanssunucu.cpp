@@ -1,12 +1,10 @@
+#include "AnaPencereSunucusu.h"
 #include "ModalBekleyici.h"
 #include "ServerFixture.h"
 #include "TestOrtami.h"
 
-#include "DemoDataGenerator.h"
-#include "Store.h"
 #include "downloads/KurulumBaslatici.h"
 #include "downloads/Tdosyaindir.h"
-#include "identity/WorkstationIdentity.h"
 #include "remote/DSConnection.h"
 #include "remote/MemTable.h"
 #include "signin/CariBilgileriPaneli.h"
@@ -76,8 +74,7 @@ private Q_SLOTS:
     // opens a report and chooses a customer.
     void temsilciGirisiVeCariSecimi()
     {
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(),
-                                                                                QStringLiteral("TEMSILCI"));
+        buIstasyonuKaydet(*m_sunucu, QStringLiteral("TEMSILCI"));
         ModalBekleyici bekleyici;
         int secilen = 0;
         QString secilenAd;
@@ -142,7 +139,7 @@ private Q_SLOTS:
     void istekler()
     {
         // The server answers with the customer of the user this workstation belongs to.
-        DemoDataGenerator(m_sunucu->server().store().db()).registerWorkstation(BilgisayarIdAl(), QStringLiteral("BAYI"));
+        buIstasyonuKaydet(*m_sunucu, QStringLiteral("BAYI"));
         m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
         TSonucBilgisi bilgi = m_sunucu->signIn(m_bag, QStringLiteral("BAYI"));
         std::unique_ptr<Tkullanicikayit> p(Tkullanicikayit::Ac(nullptr, bilgi, m_bag));
