@@ -3,7 +3,9 @@
 #include "DSConnection.h"
 #include "DSException.h"
 #include "DemoDataGenerator.h"
+#include "MemTable.h"
 #include "PasswordHash.h"
+#include "ResultSetReader.h"
 #include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
@@ -80,4 +82,30 @@ DemoServer::SignedIn DemoServer::signInAt(quint16 port, const DemoUsers::Credent
         throw DSException(QStringLiteral("%1 cannot sign in (result %2)").arg(credential.user).arg(result));
     signedIn.record = *answer;
     return signedIn;
+}
+
+DemoServer::Answer DemoServer::timedCall(quint16 port, const SignedIn &who,
+                                         const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DSConnection c;
+    c.setParam(QStringLiteral("Port"), QString::number(port));
+    c.setTimeouts(5000, 120000);
+    c.setSessionSecret(who.session);
+    c.open();
+    MemTable table;
+    {
+        TServerMethods1Client proxy(c);
+        CopyResultSet(fetch(proxy), table);
+    }
+    c.close();
+    return {timer.nsecsElapsed() / 1e6, table.rowCount()};
+}
+
+DemoServer::Answer DemoServer::timedSearch(quint16 port, const SignedIn &who, const QString &text)
+{
+    return timedCall(port, who, [&](TServerMethods1Client &p) {
+        return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record));
+    });
 }

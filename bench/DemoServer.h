@@ -6,9 +6,12 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
+class ResultSetReader;
 class StoreDb;
+class TServerMethods1Client;
 
 // The reference order server in this process on a loopback port, over a demo database: the
 // given file (generated when empty, used as it is otherwise, so a large catalogue is made once) or one generated into a temporary
@@ -45,6 +48,17 @@ public:
     static QList<DemoUsers::Credential> generate(StoreDb &db, int stockCount, int customerCount,
                                                  const char *label = "");
     static SignedIn signInAt(quint16 port, const DemoUsers::Credential &credential);
+    // One whole call as the client makes it: a new connection of `who` to the server on `port`,
+    // the answer `fetch` asks for copied into a client table; its milliseconds and rows.
+    struct Answer
+    {
+        double ms;
+        int rows;
+    };
+    static Answer timedCall(quint16 port, const SignedIn &who,
+                            const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch);
+    // The same for the stock search of `text`.
+    static Answer timedSearch(quint16 port, const SignedIn &who, const QString &text);
     // A demo user of a database kept from an earlier run (whose passwords were not kept) gets
     // a new password and a workstation of this run.
     static DemoUsers::Credential renewCredential(StoreDb &db, const QString &user);

@@ -7,17 +7,13 @@
 //
 //   bench_fullsearch [--pg CLUSTER] [--stock-count 200000] [--rows 100000] [--rounds 5] [--text 869]
 
-#include "DSConnection.h"
 #include "DemoUsers.h"
-#include "MemTable.h"
 #include "MethodContext.h"
 #include "OrderServer.h"
-#include "ResultSetReader.h"
 #include "StockPricing.h"
 #include "StockSearch.h"
 #include "Store.h"
 #include "StoreDb.h"
-#include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
 #include "bench/DemoServer.h"
 #include "bench/Median.h"
@@ -127,23 +123,7 @@ int main(int argc, char *argv[])
         Store pgStore(database.location());
         DemoServer::generate(pgStore.db(), stockCount, 60, "PostgreSQL: ");
 
-        const auto ours = [&]() -> std::pair<double, int> {
-            QElapsedTimer timer;
-            timer.start();
-            DSConnection c;
-            c.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-            c.setParam(QStringLiteral("Port"), QString::number(server.port()));
-            c.setTimeouts(5000, 120000);
-            c.setSessionSecret(dealer.session);
-            c.open();
-            MemTable table;
-            {
-                TServerMethods1Client proxy(c);
-                CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(dealer.record)), table);
-            }
-            c.close();
-            return {timer.nsecsElapsed() / 1e6, table.rowCount()};
-        };
+        const auto ours = [&] { return DemoServer::timedSearch(server.port(), dealer, text); };
         // The statement the server would run on PostgreSQL, answered into libpq (its first step
         // executes it and holds every row); then stepped through for the count.
         const auto postgres = [&]() -> std::pair<double, int> {

@@ -9,22 +9,17 @@
 //
 // With --db the catalogue is generated into that file once and reused by later runs.
 
-#include "DSConnection.h"
 #include "DemoServer.h"
-#include "MemTable.h"
-#include "ResultSetReader.h"
 #include "StoreDb.h"
 #include "Store.h"
 #include "TServerMethods1Client.h"
 #include "bench/Median.h"
 
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -54,43 +49,12 @@ QString codeOf(StoreDb &db, int i, int stokno)
     }
 }
 
-struct Answer
-{
-    double ms;
-    int rows;
-};
-
-// One whole call on a new connection of the signed-in user, its rows copied into a table.
-Answer timedCall(quint16 port, const DemoServer::SignedIn &who,
-                 const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch)
-{
-    QElapsedTimer t;
-    t.start();
-    DSConnection c;
-    c.setParam(QStringLiteral("Port"), QString::number(port));
-    c.setTimeouts(5000, 60000);
-    c.setSessionSecret(who.session);
-    c.open();
-    MemTable table;
-    {
-        TServerMethods1Client proxy(c);
-        CopyResultSet(fetch(proxy), table);
-    }
-    c.close();
-    return {t.nsecsElapsed() / 1e6, table.rowCount()};
-}
+using Answer = DemoServer::Answer;
 
 Answer matchCall(quint16 port, const DemoServer::SignedIn &who, const QString &codes)
 {
-    return timedCall(port, who, [&](TServerMethods1Client &p) {
+    return DemoServer::timedCall(port, who, [&](TServerMethods1Client &p) {
         return p.KodlariEslestir(std::make_unique<TSonucBilgisi>(who.record), who.record.CARINO, codes);
-    });
-}
-
-Answer searchCall(quint16 port, const DemoServer::SignedIn &who, const QString &text)
-{
-    return timedCall(port, who, [&](TServerMethods1Client &p) {
-        return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record));
     });
 }
 
@@ -152,7 +116,7 @@ int main(int argc, char **argv)
             std::vector<double> ms;
             int found = 0;
             for (int r = 0; r < runs; ++r) {
-                const Answer a = searchCall(demo.port(), dealer, text);
+                const Answer a = DemoServer::timedSearch(demo.port(), dealer, text);
                 ms.push_back(a.ms);
                 found = a.rows;
             }

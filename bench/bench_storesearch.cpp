@@ -9,19 +9,14 @@
 // ADDRESS is a cluster (e.g. from scripts/pgcluster); a database is made in it and dropped. With
 // --sqlite-db and --pg-db the catalogues are kept: made when empty, used as they are otherwise.
 
-#include "DSConnection.h"
 #include "DemoDataGenerator.h"
-#include "MemTable.h"
 #include "OrderServer.h"
-#include "ResultSetReader.h"
 #include "Store.h"
-#include "TServerMethods1Client.h"
 #include "bench/BenchDatabase.h"
 #include "bench/DemoServer.h"
 #include "bench/Median.h"
 
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -40,7 +35,7 @@ const char *const texts[] = {"FREN BALATASI", "YAG FILTRESI DOBLO", "AMORTISOR",
 class Engine
 {
 public:
-    Engine(const char *name, const QString &location, int stockCount) : m_name(name)
+    Engine(const char *name, const QString &location, int stockCount)
     {
         OrderServer::Config config;
         config.databasePath = location;
@@ -50,62 +45,25 @@ public:
         config.settings.searchLimit = 5000;
         m_server = std::make_unique<OrderServer>(config);
         StoreDb &db = m_server->store().db();
+        QList<DemoUsers::Credential> credentials;
         if (DemoDataGenerator(db).isEmpty()) {
-            m_credentials = DemoServer::generate(db, stockCount, 60, (QByteArray(name) + ": ").constData());
+            credentials = DemoServer::generate(db, stockCount, 60, (QByteArray(name) + ": ").constData());
         } else {
-            m_credentials.append(DemoServer::renewCredential(db, QStringLiteral("BAYI")));
+            credentials.append(DemoServer::renewCredential(db, QStringLiteral("BAYI")));
             std::printf("%s: kept catalogue of %lld stock items\n", name, db.scalarInt("SELECT COUNT(*) FROM stok"));
         }
         m_server->store().releaseThreadConnection();
         std::fflush(stdout);
         m_server->start();
-        const DemoUsers::Credential *dealer = DemoUsers::find(m_credentials, QStringLiteral("BAYI"));
-        auto c = connection();
-        c->open();
-        TServerMethods1Client proxy(*c);
-        int result = -1;
-        int wait = 0;
-        const TSonucBilgisi *answer = proxy.GirisYap(dealer->workstation, dealer->user, dealer->password, m_session,
-                                                     result, wait);
-        if (!answer)
-            throw std::runtime_error("the dealer cannot sign in");
-        m_login = *answer;
+        m_dealer = DemoServer::signInAt(m_server->port(), *DemoUsers::find(credentials, QStringLiteral("BAYI")));
     }
 
     // Milliseconds of one whole search call, and the rows it answered.
-    std::pair<double, int> search(const QString &text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        auto c = connection();
-        c->setSessionSecret(m_session);
-        c->open();
-        MemTable rows;
-        {
-            TServerMethods1Client proxy(*c);
-            CopyResultSet(proxy.StokAraKorven(text, std::make_unique<TSonucBilgisi>(m_login)), rows);
-        }
-        c->close();
-        return {timer.nsecsElapsed() / 1e6, rows.rowCount()};
-    }
-
-    const char *name() const { return m_name; }
+    DemoServer::Answer search(const QString &text) { return DemoServer::timedSearch(m_server->port(), m_dealer, text); }
 
 private:
-    std::unique_ptr<DSConnection> connection()
-    {
-        auto c = std::make_unique<DSConnection>();
-        c->setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
-        c->setParam(QStringLiteral("Port"), QString::number(m_server->port()));
-        c->setTimeouts(5000, 120000);
-        return c;
-    }
-
-    const char *m_name;
     std::unique_ptr<OrderServer> m_server;
-    QString m_session;
-    TSonucBilgisi m_login;
-    QList<DemoUsers::Credential> m_credentials;
+    DemoServer::SignedIn m_dealer;
 };
 
 } // namespace
