@@ -179,8 +179,12 @@ StoreStatement StockSearch::run(StoreDb &db, const ServerSettings &settings, dou
                                 bool &found)
 {
     QString code = SearchText::looksLikeCode(text) ? SearchText::code(text) : QString();
-    if (!code.isEmpty() && !someItemHasCode(db, code))
-        code.clear(); // as a code it finds nothing: the text alone is a simpler statement
+    // On SQLite a code no item has is left out: the text alone is a simpler statement. PostgreSQL
+    // keeps it: there the code's part holds the planner to the trigram index, where the text alone
+    // has it read a rare word made of common trigrams (a barcode's first digits) by walking the
+    // whole catalogue in stock-number order (0.4 s instead of 35 ms on 500,000 items).
+    if (!code.isEmpty() && db.engine() == StoreEngine::Sqlite && !someItemHasCode(db, code))
+        code.clear();
     QList<QStringList> words;
     for (const QString &word : Checks::searchWords(text, settings.searchWords))
         words.append(QStringList{word});
