@@ -6,7 +6,9 @@
 #include "TlsStream.h"
 
 #include <QElapsedTimer>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -118,15 +121,43 @@ void SocketChannel::close()
     m_begin = m_end = 0;
 }
 
-void SocketChannel::writeAll(const char *data, qsizetype size)
+void SocketChannel::writeAll(std::initializer_list<QByteArrayView> parts)
 {
     if (m_fd < 0)
         socketError(QStringLiteral("Connection closed"));
     try {
-        while (size > 0) {
-            const qsizetype n = sendSome(data, size);
-            data += n;
-            size -= n;
+        if (m_tls) {
+            // Each write through TLS seals a record of its own, so the start of the parts is
+            // joined up to one record's room: a frame's header shares its first record.
+            constexpr qsizetype recordRoom = 16 * 1024;
+            QByteArray lead;
+            for (QByteArrayView part : parts)
+                lead.append(part.first(std::min(part.size(), recordRoom - lead.size())));
+            writeTls(lead);
+            qsizetype skip = lead.size();
+            for (QByteArrayView part : parts) {
+                const qsizetype skipped = std::min(skip, part.size());
+                skip -= skipped;
+                writeTls(part.sliced(skipped));
+            }
+            return;
+        }
+        // In the clear the parts leave in one system call: a frame's header never goes as a
+        // segment of its own, which would wake the peer for eight bytes.
+        QVarLengthArray<iovec, 4> pieces;
+        for (QByteArrayView part : parts) {
+            if (!part.isEmpty())
+                pieces.append({const_cast<char *>(part.data()), size_t(part.size())});
+        }
+        int count = int(pieces.size());
+        for (iovec *next = pieces.data(); count > 0;) {
+            size_t sent = size_t(sendSomePlain(next, count));
+            for (; count > 0 && sent >= next->iov_len; ++next, --count)
+                sent -= next->iov_len;
+            if (count > 0) {
+                next->iov_base = static_cast<char *>(next->iov_base) + sent;
+                next->iov_len -= sent;
+            }
         }
     } catch (...) {
         m_outOfStep = true;
@@ -134,28 +165,36 @@ void SocketChannel::writeAll(const char *data, qsizetype size)
     }
 }
 
-qsizetype SocketChannel::sendSome(const char *from, qsizetype size)
+void SocketChannel::writeTls(QByteArrayView bytes)
 {
-    for (;;) {
-        short readyFor = POLLOUT;
-        if (m_tls) {
-            TlsIo state = TlsIo::Done;
-            const qsizetype n = m_tls->write(from, size, state);
-            if (n > 0)
-                return n;
-            if (state == TlsIo::Closed || state == TlsIo::Failed)
-                socketError(QStringLiteral("Connection lost while sending: %1").arg(m_tls->failure()));
-            readyFor = state == TlsIo::WantRead ? POLLIN : POLLOUT;
-        } else {
-            const ssize_t n = ::send(m_fd, from, size_t(size), MSG_NOSIGNAL);
-            if (n > 0)
-                return n;
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-                socketError(QStringLiteral("Connection lost while sending: %1").arg(lastError()));
+    for (qsizetype at = 0; at < bytes.size();) {
+        TlsIo state = TlsIo::Done;
+        const qsizetype n = m_tls->write(bytes.data() + at, bytes.size() - at, state);
+        if (n > 0) {
+            at += n;
+            continue;
         }
-        if (!waitFor(m_fd, readyFor, m_readTimeoutMs))
+        if (state == TlsIo::Closed || state == TlsIo::Failed)
+            socketError(QStringLiteral("Connection lost while sending: %1").arg(m_tls->failure()));
+        if (!waitFor(m_fd, state == TlsIo::WantRead ? POLLIN : POLLOUT, m_readTimeoutMs))
+            socketError(QStringLiteral("Write timed out"));
+    }
+}
+
+qsizetype SocketChannel::sendSomePlain(const iovec *pieces, int count)
+{
+    msghdr message{};
+    message.msg_iov = const_cast<iovec *>(pieces);
+    message.msg_iovlen = size_t(count);
+    for (;;) {
+        const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
+        if (n > 0)
+            return n;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            socketError(QStringLiteral("Connection lost while sending: %1").arg(lastError()));
+        if (!waitFor(m_fd, POLLOUT, m_readTimeoutMs))
             socketError(QStringLiteral("Write timed out"));
     }
 }
@@ -182,17 +221,9 @@ void SocketChannel::sendFrame(FrameType type, QByteArrayView payload)
     const quint32 limit = canSpanFrames(type) ? WireLimits::maxMessagePayload : WireLimits::maxFramePayload;
     if (quint64(payload.size()) > limit)
         throw DSException(QStringLiteral("Message of %1 bytes exceeds the limit of %2 bytes").arg(payload.size()).arg(limit));
-    // Header and small payloads go out in one send so a call is one segment on the wire.
-    if (payload.size() <= 64 * 1024) {
-        QByteArray frame = encodeFrameHeader(type, quint32(payload.size()));
-        frame.append(payload.data(), payload.size());
-        writeAll(frame.constData(), frame.size());
-        return;
-    }
     if (payload.size() <= qsizetype(WireLimits::maxFramePayload)) {
         const QByteArray header = encodeFrameHeader(type, quint32(payload.size()));
-        writeAll(header.constData(), header.size());
-        writeAll(payload.data(), payload.size());
+        writeAll({header, payload});
         return;
     }
     // A message larger than one frame: the first frame announces the whole size.
@@ -200,14 +231,12 @@ void SocketChannel::sendFrame(FrameType type, QByteArrayView payload)
     ByteWriter(first).u32(quint32(payload.size()));
     qsizetype part = WireLimits::maxFramePayload - first.size();
     first.prepend(encodeFrameHeader(type, WireLimits::maxFramePayload, frameContinues));
-    writeAll(first.constData(), first.size());
-    writeAll(payload.data(), part);
+    writeAll({first, payload.first(part)});
     for (qsizetype at = part; at < payload.size(); at += part) {
         part = std::min<qsizetype>(WireLimits::maxFramePayload, payload.size() - at);
         const bool last = at + part == payload.size();
         const QByteArray header = encodeFrameHeader(type, quint32(part), last ? 0 : frameContinues);
-        writeAll(header.constData(), header.size());
-        writeAll(payload.data() + at, part);
+        writeAll({header, payload.sliced(at, part)});
     }
 }
 

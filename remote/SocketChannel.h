@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class TlsContext;
@@ -40,7 +41,7 @@ public:
     // Sends one message; a payload larger than one frame goes as a run of continued frames.
     void sendFrame(FrameType type, QByteArrayView payload);
     // Bytes as they are, through TLS when it is on: for hand-made or cut frames (tests).
-    void sendBytes(QByteArrayView bytes) { writeAll(bytes.data(), bytes.size()); }
+    void sendBytes(QByteArrayView bytes) { writeAll({bytes}); }
     // Reads one message, joining continued frames.
     Frame readFrame();
     // The same without copying the payload out of the read buffer; the view is valid until the
@@ -65,12 +66,15 @@ private:
     void fill(qsizetype need);
     FrameHeader readHeader();
     void readContinuation(Frame &frame, quint32 firstLength);
-    void writeAll(const char *data, qsizetype size);
+    // The parts back to back, as one write where the socket allows.
+    void writeAll(std::initializer_list<QByteArrayView> parts);
     void runHandshake(int timeoutMs);
     // At least one byte, waiting up to the read time-out; raises on close or error.
     qsizetype receiveSome(char *to, qsizetype room);
+    // Waits up to the read time-out whenever the socket is full; raises on error.
+    void writeTls(QByteArrayView bytes);
     // At least one byte, waiting up to the read time-out; raises on error.
-    qsizetype sendSome(const char *from, qsizetype size);
+    qsizetype sendSomePlain(const struct iovec *pieces, int count);
 
     int m_fd = -1;
     std::unique_ptr<TlsStream> m_tls;
