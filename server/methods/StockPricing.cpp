@@ -61,6 +61,14 @@ QByteArray pricedSql(StoreDb &db, const QByteArray &rows, const QByteArray &befo
     return "WITH " + before + "p AS (" + rows
            + QByteArray(pricedFromP).replace("%2", db.engine() == StoreEngine::Postgres ? "MATERIALIZED " : "");
 }
+
+// q over the items whose keys the query `keys` chose (PostgreSQL): only they are read and priced.
+// `more`: columns of k that p carries along.
+QByteArray pricedByKeys(StoreDb &db, const QByteArray &keys, const QByteArray &more = {})
+{
+    return pricedSql(db, rowsOf({"s.stokno", "k JOIN stok s ON s.stokno = k.stokno", "TRUE"}, more),
+                     "k AS MATERIALIZED (" + keys + "), ");
+}
 } // namespace
 
 StoreStatement StockPricing::query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
@@ -77,11 +85,9 @@ StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns
     // order and limit inside p would make it sort the priced rows once more. PostgreSQL first
     // chooses the keys k of the first rows, sorting narrow rows, and reads and prices only them.
     if (db.engine() == StoreEngine::Postgres) {
-        const QByteArray keys = "k AS MATERIALIZED (SELECT s.stokno FROM stok s WHERE " + filter + " ORDER BY "
-                                + first.orderOnStock + " LIMIT " + first.limit + "), ";
-        return prepared(db, pricedSql(db, rowsOf({"s.stokno", "k JOIN stok s ON s.stokno = k.stokno", "TRUE"}), keys)
-                                + select,
-                        kind);
+        const QByteArray keys = "SELECT s.stokno FROM stok s WHERE " + filter + " ORDER BY " + first.orderOnStock
+                                + " LIMIT " + first.limit;
+        return prepared(db, pricedByKeys(db, keys) + select, kind);
     }
     return prepared(db, pricedSql(db, rowsOf(filter)) + select + " LIMIT " + first.limit, kind);
 }
@@ -89,6 +95,22 @@ StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns
 StoreStatement StockPricing::firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
                                              const QByteArray &limit, Statement kind)
 {
+    // PostgreSQL chooses the keys first, each source's first rows in turn: the limit over the
+    // sources' union stops before a source is read once the ones before it gave enough (without
+    // parallel workers, a union runs its parts in order).
+    if (db.engine() == StoreEngine::Postgres) {
+        QByteArrayList parts;
+        for (qsizetype turn = 0; turn < sources.size(); ++turn) {
+            const Source &source = sources.at(turn);
+            parts.append("(SELECT " + QByteArray::number(turn) + " AS sira, " + source.key + " AS stokno FROM "
+                         + source.from + " WHERE " + source.filter + " ORDER BY " + source.key + " LIMIT " + limit
+                         + ")");
+        }
+        return prepared(db,
+                        pricedByKeys(db, parts.join(" UNION ALL ") + " LIMIT " + limit, " k.sira,") + "SELECT "
+                            + columns.selectList() + " FROM q ORDER BY q.sira, q.stokno",
+                        kind);
+    }
     // Each source's rows carry its turn, and p is ordered and limited inside: SQLite merges the
     // sources in stock-number order, and the rows leave q as p gives them. An order over q would
     // sort every priced row again.

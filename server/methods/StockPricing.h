@@ -47,8 +47,10 @@ struct Source
     QByteArray filter;
 };
 // As firstRows, the rows of each source in turn (none of them in two sources), each source's in
-// stock-number order, at most `limit` in all: the rows are read in that order as they go out and
-// never sorted. SQLite only (its planner keeps a compound's order through the pricing).
+// stock-number order, at most `limit` in all. SQLite reads the rows in that order as they go out
+// and never sorts them (its planner keeps a compound's order through the pricing); PostgreSQL
+// chooses the keys of the first rows source by source, and reads a later source only when the
+// earlier ones fell short.
 StoreStatement firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
                                const QByteArray &limit, Statement kind = Statement::Once);
 

@@ -5,6 +5,7 @@
 #include "ResultColumns.h"
 #include "SearchText.h"
 #include "StockPricing.h"
+#include "StockSample.h"
 #include "StockTextFilter.h"
 #include "StoreDb.h"
 
@@ -62,23 +63,36 @@ constexpr int maxCorrections = 8;
 // bound keeps what a client can make a connection hold small (62 statements at most).
 constexpr int maxKeptWords = 4;
 
+// The items before stock number `bound` (or from it on) on PostgreSQL. The trigram index keeps
+// with each text the slice of the catalogue its item lies in (schema version 5, the same
+// expression), so the slice narrows the index's answer; the stock number then cuts exactly.
+QByteArray stockPart(const QByteArray &bound, bool before)
+{
+    return before ? "s.stokno < " + bound + " AND s.stokno / 16384 <= " + bound + " / 16384"
+                  : "s.stokno >= " + bound + " AND s.stokno / 16384 >= " + bound + " / 16384";
+}
+
 // The statement of one stock search, with the texts it binds from ?3 on.
 class SearchFilter
 {
 public:
     // Every word must occur in the item's codes, names, brand or model (one of its spellings, when
     // a word has several); StockTextFilter matches them on either engine. SQLite reads its
-    // full-text table itself, in stock-number order, so a wide answer is never sorted.
-    SearchFilter(StoreDb &db, const QList<QStringList> &words)
+    // full-text table itself, in stock-number order, so a wide answer is never sorted. Items with
+    // `code` (SearchText::code form; empty for none) among their codes come too, and first.
+    // `limit`: the rows the search answers at most.
+    SearchFilter(StoreDb &db, const QList<QStringList> &words, const QString &code, int limit)
         : m_engine(db.engine())
         , m_text(db, words, "s", 3,
                  m_engine == StoreEngine::Sqlite ? StockTextFilter::FullText::Apart
                                                  : StockTextFilter::FullText::InCondition)
+        , m_code(code)
     {
+        // PostgreSQL reads every candidate of its trigram index before it knows the first rows;
+        // where the sample shows them early in the catalogue, that part is asked for first.
+        if (m_code.isEmpty() && db.stockSample())
+            m_firstRowsBelow = db.stockSample()->firstRowsBelow(db, words, limit);
     }
-
-    // Items with `code` among their codes (SearchText::code form) come too, and first.
-    void addCode(const QString &code) { m_code = code; }
 
     // The first rows, at most the limit bound at ?2; code items first, then by stock number.
     StoreStatement statement(StoreDb &db, StockPricing::Statement kind) const
@@ -96,6 +110,13 @@ public:
                                                  kind);
         }
         const QByteArray words = "1 = 1" + m_text.condition();
+        if (m_firstRowsBelow) {
+            const QByteArray bound = "?" + QByteArray::number(m_text.nextPosition());
+            return StockPricing::firstRowsInTurn(db, StockSearch::columns(),
+                                                 {{"s.stokno", "stok s", stockPart(bound, true) + " AND " + words},
+                                                  {"s.stokno", "stok s", stockPart(bound, false) + " AND " + words}},
+                                                 "?2", kind);
+        }
         if (m_code.isEmpty())
             return StockPricing::firstRows(db, StockSearch::columns(), words, {"s.stokno", "q.stokno", "?2"}, kind);
         // PostgreSQL ORs a key array with the text index (two bitmap scans); a subquery there
@@ -115,12 +136,15 @@ public:
         m_text.bind(statement);
         if (!m_code.isEmpty())
             statement.bind(m_text.nextPosition(), m_code);
+        if (m_firstRowsBelow)
+            statement.bind(m_text.nextPosition(), *m_firstRowsBelow);
     }
 
 private:
     StoreEngine m_engine;
     StockTextFilter m_text;
     QString m_code;
+    std::optional<qint64> m_firstRowsBelow; // PostgreSQL: the stock number the first part ends before
 };
 
 bool plainWord(const QString &word)
@@ -158,9 +182,7 @@ bool someItemHasCode(StoreDb &db, const QString &code)
 StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double discount, const QList<QStringList> &words,
                          const QString &code, bool &found)
 {
-    SearchFilter filter(db, words);
-    if (!code.isEmpty())
-        filter.addCode(code);
+    const SearchFilter filter(db, words, code, settings.searchLimit);
     const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
     // Its rows are read after the call has ended. A kept statement belongs to its connection, and
     // on PostgreSQL the connection then goes back to the pool, which may close it; so only on

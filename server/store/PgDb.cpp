@@ -2,6 +2,7 @@
 
 #include "DSException.h"
 #include "PgStatement.h"
+#include "StockSample.h"
 #include "TrigramFrequencies.h"
 
 #include <libpq-fe.h>
@@ -48,6 +49,7 @@ PgDb::PgDb(const QString &conninfo)
                     " SET client_min_messages = warning; SET plan_cache_mode = force_custom_plan; SET jit = off;"
                     " SET max_parallel_workers_per_gather = 0"));
     m_trigrams = &TrigramFrequencies::of(conninfo);
+    m_sample = &StockSample::of(conninfo);
 }
 
 PgDb::~PgDb()

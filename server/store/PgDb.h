@@ -38,6 +38,7 @@ public:
     void rollback() override;
     void rebuildSearchIndex() override {}
     TrigramFrequencies *trigramFrequencies() override { return m_trigrams; }
+    StockSample *stockSample() override { return m_sample; }
     void finishBulkLoad() override;
 
     // Whether the connection can serve the next user: still open and outside a transaction.
@@ -57,6 +58,7 @@ private:
     pg_conn *m_conn = nullptr;
     int m_changes = 0;
     TrigramFrequencies *m_trigrams = nullptr;
+    StockSample *m_sample = nullptr;
     QHash<QByteArray, std::shared_ptr<PgStatement>> m_cache;
     // Server-side statements by text and parameter types.
     QHash<QByteArray, QByteArray> m_prepared;

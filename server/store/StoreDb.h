@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class StockSample;
 class TrigramFrequencies;
 
 // The engines the order store runs on.
@@ -66,6 +67,9 @@ public:
     virtual void rebuildSearchIndex() = 0;
     // How common each trigram of the search index is; null where it cannot be known.
     virtual TrigramFrequencies *trigramFrequencies() { return nullptr; }
+    // Where a wide search's first rows lie in the catalogue; null where the index gives them in
+    // order anyway (SQLite's full-text table).
+    virtual StockSample *stockSample() { return nullptr; }
     // After rows were written with their keys given (demo data, a copied store): key counters
     // move past them, and the planner learns the new sizes.
     virtual void finishBulkLoad() = 0;

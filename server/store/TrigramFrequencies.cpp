@@ -1,10 +1,10 @@
 #include "TrigramFrequencies.h"
 
+#include "StockSample.h"
 #include "StoreDb.h"
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <memory>
 
 TrigramFrequencies &TrigramFrequencies::of(const QString &location)
@@ -43,11 +43,9 @@ qint64 TrigramFrequencies::sampled(StoreDb &db, const QString &trigram, qint64 n
 {
     std::lock_guard lock(m_mutex);
     if (m_sampledAtMs < 0 || now - m_sampledAtMs >= keepMs) {
-        const double estimate = double(db.scalarInt("SELECT reltuples::bigint FROM pg_class WHERE oid = 'stok'::regclass"));
-        const double percent = estimate > 2500 ? std::max(0.01, 100 * 2500 / estimate) : 100;
         StoreStatement q = db.prepare("SELECT t, COUNT(*) FROM (SELECT unnest(show_trgm(arama)) AS t"
                                       " FROM stok TABLESAMPLE SYSTEM (?)) s GROUP BY t");
-        q.bind(1, percent);
+        q.bind(1, StockSample::percentHolding(db, 2500));
         m_counts.clear();
         while (q.step())
             m_counts.insert(q.text(0), {q.int64(1), now});

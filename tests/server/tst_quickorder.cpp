@@ -103,6 +103,18 @@ class TestQuickOrder : public QObject
         TServerMethods1Client proxy(*c);
         return matches(table(proxy.KodlariEslestir(dealer(), carino, codes)));
     }
+    // The stock numbers of the first `limit` rows the stock search answers for `text`.
+    QList<int> firstItems(const QString &text, int limit)
+    {
+        ServerSettings settings;
+        settings.searchLimit = limit;
+        bool found = false;
+        StoreStatement q = StockSearch::run(db(), settings, 0, text, found);
+        QList<int> got;
+        for (bool row = found; row; row = q.step())
+            got.append(q.int32(8)); // STOK_STOKNO
+        return got;
+    }
     QStringList searchNames(const QString &text)
     {
         auto c = m_fixture->connect(QStringLiteral("BAYI"));
@@ -495,16 +507,26 @@ private Q_SLOTS:
                 all.append(q.int32(0));
         }
         QVERIFY2(all.size() > 3, qPrintable(text));
-        for (int limit : {1, 3, int(all.size()) - 1, 5000}) {
-            ServerSettings settings;
-            settings.searchLimit = limit;
-            bool found = false;
-            StoreStatement q = StockSearch::run(db(), settings, 0, text, found);
-            QList<int> got;
-            for (bool row = found; row; row = q.step())
-                got.append(q.int32(8)); // STOK_STOKNO
-            QCOMPARE(got, all.mid(0, limit));
-        }
+        for (int limit : {1, 3, int(all.size()) - 1, 5000})
+            QCOMPARE(firstItems(text, limit), all.mid(0, limit));
+    }
+
+    // On PostgreSQL a wide search asks first for the part of the catalogue where a sample of it
+    // shows the first rows. Items changed since that sample was read (here the first items holding
+    // the word lose it) leave the part short: the rest of the catalogue makes up the answer.
+    void searchAnswersTheFirstRowsAfterTheCatalogueChanged()
+    {
+        const QByteArray holders = "SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0 ORDER BY stokno";
+        QCOMPARE(firstItems(QStringLiteral("fren"), 3).size(), 3); // reads the sample
+        db().exec("UPDATE stok SET arama = replace(arama, 'FREN', 'FRXN') WHERE stokno IN"
+                  " (SELECT stokno FROM stok WHERE instr(arama, 'FREN') > 0 ORDER BY stokno LIMIT 6)");
+        QList<int> expected;
+        for (StoreStatement q = db().prepare(holders); q.step() && expected.size() < 3;)
+            expected.append(q.int32(0));
+        const QList<int> got = firstItems(QStringLiteral("fren"), 3);
+        db().exec("UPDATE stok SET arama = replace(arama, 'FRXN', 'FREN') WHERE instr(arama, 'FRXN') > 0");
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(got, expected);
     }
 
     // A mistyped word of a name is forgiven when nothing is found otherwise; codes never are.

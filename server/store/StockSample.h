@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class StoreDb;
+
+// A sample of the catalogue's items on PostgreSQL, about 2,500 of them (stock number and search
+// text), kept per store by the process and read again once stale. PostgreSQL's trigram index
+// gives a search's candidates in no order; where the sample shows that a wide search's first rows
+// lie early in the catalogue, the search asks for the candidates of that part first. The sample
+// only chooses: a stale or unlucky one makes a search slower, never its answer different.
+class StockSample
+{
+public:
+    // The sample of the store at `location` (a database address), shared by the process.
+    static StockSample &of(const QString &location);
+
+    // The stock number below which, by the sample, at least `rows` items hold every word (one of
+    // its spellings each, folded as the search text is), with room for the sample's error; nothing
+    // when the sample cannot tell that the first rows end early. `db` is the asking thread's
+    // connection to this store.
+    std::optional<qint64> firstRowsBelow(StoreDb &db, const QList<QStringList> &words, qint64 rows);
+
+    // The percentage of the catalogue's blocks that holds about `items` items (100 for a small
+    // catalogue): for TABLESAMPLE SYSTEM.
+    static double percentHolding(StoreDb &db, int items);
+
+private:
+    struct Item
+    {
+        qint64 stokno;
+        QByteArray text; // UTF-8
+    };
+    struct Taken
+    {
+        std::vector<Item> items; // in stock-number order
+        double fraction = 0; // of the catalogue's items
+        qint64 readAtMs = 0;
+    };
+
+    std::shared_ptr<const Taken> current(StoreDb &db);
+
+    static constexpr int sampledItems = 2500;
+    // Texts change only as the catalogue does; an older sample is read again.
+    static constexpr qint64 keepMs = 10 * 60 * 1000;
+
+    std::mutex m_mutex;
+    std::shared_ptr<const Taken> m_taken;
+};
