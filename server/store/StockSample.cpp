@@ -32,10 +32,15 @@ std::shared_ptr<const StockSample::Taken> StockSample::current(StoreDb &db)
     if (!m_taken || now - m_taken->readAtMs >= keepMs) {
         auto taken = std::make_shared<Taken>();
         const double percent = percentHolding(db, sampledItems);
-        StoreStatement q = db.prepare("SELECT stokno, arama FROM stok TABLESAMPLE SYSTEM (?) ORDER BY stokno");
-        q.bind(1, percent);
+        // A catalogue the planner has not counted yet is read whole; more items than a sample
+        // holds are then not kept, and searches go without one until the next reading.
+        constexpr int mostKept = 4 * sampledItems;
+        StoreStatement q = db.prepare("SELECT stokno, arama FROM stok TABLESAMPLE SYSTEM (?) ORDER BY stokno LIMIT ?");
+        q.bind(1, percent).bind(2, mostKept + 1);
         while (q.step())
             taken->items.push_back({q.int64(0), q.utf8(1).toByteArray()});
+        if (taken->items.size() > size_t(mostKept))
+            taken->items.clear();
         taken->fraction = percent / 100; // each block is read with this chance
         taken->readAtMs = now;
         m_taken = std::move(taken);
