@@ -1,22 +1,16 @@
 #include "StockSample.h"
 
+#include "PerStore.h"
 #include "StoreDb.h"
 
 #include <QDateTime>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
 
 StockSample &StockSample::of(const QString &location)
 {
-    static std::mutex registryMutex;
-    static QHash<QString, std::shared_ptr<StockSample>> registry;
-    std::lock_guard lock(registryMutex);
-    std::shared_ptr<StockSample> &sample = registry[location];
-    if (!sample)
-        sample = std::make_shared<StockSample>();
-    return *sample;
+    return perStore<StockSample>(location);
 }
 
 double StockSample::percentHolding(StoreDb &db, int items)

@@ -1,21 +1,14 @@
 #include "TrigramFrequencies.h"
 
+#include "PerStore.h"
 #include "StockSample.h"
 #include "StoreDb.h"
 
 #include <QDateTime>
 
-#include <memory>
-
 TrigramFrequencies &TrigramFrequencies::of(const QString &location)
 {
-    static std::mutex registryMutex;
-    static QHash<QString, std::shared_ptr<TrigramFrequencies>> registry;
-    std::lock_guard lock(registryMutex);
-    std::shared_ptr<TrigramFrequencies> &frequencies = registry[location];
-    if (!frequencies)
-        frequencies = std::make_shared<TrigramFrequencies>();
-    return *frequencies;
+    return perStore<TrigramFrequencies>(location);
 }
 
 qint64 TrigramFrequencies::items(StoreDb &db, const QString &trigram)
