@@ -1,3 +1,4 @@
+#include "FaultProxy.h"
 #include "ServerFixture.h"
 #include "../signin/TestOrtami.h"
 
@@ -57,9 +58,10 @@ class TestAcilisReklam : public QObject
     TSonucBilgisi m_bilgi;
     QList<ReklamKaydi> m_reklamlar;
 
-    std::unique_ptr<Tacilisreklam> gosterilmis()
+    // The viewer shown on `bag` (the test's own connection when none).
+    std::unique_ptr<Tacilisreklam> gosterilmis(DSConnection *bag = nullptr)
     {
-        std::unique_ptr<Tacilisreklam> v(Tacilisreklam::Ac(nullptr, *m_bag, m_bilgi));
+        std::unique_ptr<Tacilisreklam> v(Tacilisreklam::Ac(nullptr, bag ? *bag : *m_bag, m_bilgi));
         v->show();
         if (!QTest::qWaitForWindowExposed(v.get()))
             qWarning("advert viewer not exposed");
@@ -186,7 +188,16 @@ private Q_SLOTS:
     // paging past the end before the count was known lands on the last advert.
     void ilkYuklemeSurerkenSonraki()
     {
-        auto v = gosterilmis();
+        // The answers come slowly, so the first load surely runs while the keys are pressed.
+        FaultProxy yavas(m_sunucu->server().port(), [](int) {
+            FaultProxy::Script s;
+            s.answer.delayMs = 150;
+            return s;
+        });
+        auto bag = m_sunucu->connect(QStringLiteral("BAYI"));
+        bag->close();
+        bag->setParam(QStringLiteral("Port"), QString::number(yavas.port()));
+        auto v = gosterilmis(bag.get());
         QVERIFY(v->yukleniyor());
         QTest::keyClick(v->windowHandle(), Qt::Key_Right);
         QCOMPARE(v->sirasi(), 2);
