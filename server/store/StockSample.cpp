@@ -15,7 +15,11 @@ StockSample &StockSample::of(const QString &location)
 
 double StockSample::percentHolding(StoreDb &db, int items)
 {
-    const double estimate = double(db.scalarInt("SELECT reltuples::bigint FROM pg_class WHERE oid = 'stok'::regclass"));
+    double estimate = double(db.scalarInt("SELECT reltuples::bigint FROM pg_class WHERE oid = 'stok'::regclass"));
+    // A table the planner has not counted yet (-1) is counted here: a sample of all of it would
+    // read every item, and the trigram counts would hold the searches up meanwhile.
+    if (estimate < 0)
+        estimate = double(db.scalarInt("SELECT COUNT(*) FROM stok"));
     return estimate > items ? std::max(0.01, 100 * items / estimate) : 100;
 }
 
@@ -26,8 +30,8 @@ std::shared_ptr<const StockSample::Taken> StockSample::current(StoreDb &db)
     if (!m_taken || now - m_taken->readAtMs >= keepMs) {
         auto taken = std::make_shared<Taken>();
         const double percent = percentHolding(db, sampledItems);
-        // A catalogue the planner has not counted yet is read whole; more items than a sample
-        // holds are then not kept, and searches go without one until the next reading.
+        // The planner's count may lag far behind a catalogue that grew since: more items than a
+        // sample holds are then not kept, and searches go without one until the next reading.
         constexpr int mostKept = 4 * sampledItems;
         StoreStatement q = db.prepare("SELECT stokno, arama FROM stok TABLESAMPLE SYSTEM (?) ORDER BY stokno LIMIT ?");
         q.bind(1, percent).bind(2, mostKept + 1);
