@@ -68,8 +68,9 @@ constexpr int maxKeptWords = 4;
 // expression), so the slice narrows the index's answer; the stock number then cuts exactly.
 QByteArray stockPart(const QByteArray &bound, bool before)
 {
-    return before ? "s.stokno < " + bound + " AND s.stokno / 16384 <= " + bound + " / 16384"
-                  : "s.stokno >= " + bound + " AND s.stokno / 16384 >= " + bound + " / 16384";
+    const QByteArray slice = " / 16384";
+    return "s.stokno" + QByteArray(before ? " < " : " >= ") + bound + " AND s.stokno" + slice
+           + (before ? " <= " : " >= ") + bound + slice;
 }
 
 // The statement of one stock search, with the texts it binds from ?3 on.

@@ -29,6 +29,8 @@ public:
     // connection to this store.
     std::optional<qint64> firstRowsBelow(StoreDb &db, const QList<QStringList> &words, qint64 rows);
 
+    // Items in a sample of the catalogue, here and in the trigram counts on PostgreSQL.
+    static constexpr int sampledItems = 2500;
     // The percentage of the catalogue's blocks that holds about `items` items (100 for a small
     // catalogue): for TABLESAMPLE SYSTEM.
     static double percentHolding(StoreDb &db, int items);
@@ -48,7 +50,6 @@ private:
 
     std::shared_ptr<const Taken> current(StoreDb &db);
 
-    static constexpr int sampledItems = 2500;
     // Texts change only as the catalogue does; an older sample is read again.
     static constexpr qint64 keepMs = 10 * 60 * 1000;
 

@@ -38,7 +38,7 @@ qint64 TrigramFrequencies::sampled(StoreDb &db, const QString &trigram, qint64 n
     if (m_sampledAtMs < 0 || now - m_sampledAtMs >= keepMs) {
         StoreStatement q = db.prepare("SELECT t, COUNT(*) FROM (SELECT unnest(show_trgm(arama)) AS t"
                                       " FROM stok TABLESAMPLE SYSTEM (?)) s GROUP BY t");
-        q.bind(1, StockSample::percentHolding(db, 2500));
+        q.bind(1, StockSample::percentHolding(db, StockSample::sampledItems));
         m_counts.clear();
         while (q.step())
             m_counts.insert(q.text(0), {q.int64(1), now});
