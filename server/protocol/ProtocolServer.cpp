@@ -8,6 +8,7 @@
 #include "ServerCall.h"
 #include "SocketChannel.h"
 #include "TlsContext.h"
+#include "VectorState.h"
 #include "WireCodec.h"
 
 #include <QDebug>
@@ -139,6 +140,7 @@ private:
             if (m_gate)
                 m_gate->admit(m_caller, *method);
             call.setCaller(m_caller);
+            VectorState::clearUpperHalves(); // after the method lookups, before the method's work
             method->handler(call);
             reply = replyPayload(call);
         } catch (const DSException &e) {
@@ -206,6 +208,7 @@ private:
         if (call.rows()) {
             RowBatchWriter &rows = *call.rows();
             for (bool more = true; more;) {
+                VectorState::clearUpperHalves(); // what ran since may have dirtied them again
                 if (!call.rowSource())
                     more = false;
                 else if (!nextRows(call, rows, more))

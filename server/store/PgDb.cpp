@@ -4,6 +4,7 @@
 #include "PgStatement.h"
 #include "StockSample.h"
 #include "TrigramFrequencies.h"
+#include "VectorState.h"
 
 #include <libpq-fe.h>
 
@@ -119,6 +120,7 @@ pg_result *PgDb::run(const QByteArray &sql, int count, const unsigned *types,
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(result, contextOf(sql));
     noteChanges(result);
+    VectorState::clearUpperHalves(); // the lookups' hashing; the rows are read next
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "SqlFunctions.h"
 #include "SqliteStatement.h"
 #include "TrigramFrequencies.h"
+#include "VectorState.h"
 
 #include <sqlite3.h>
 
@@ -72,6 +73,7 @@ StoreStatement SqliteDb::prepare(const QByteArray &sql)
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         raise(QString::fromUtf8(sql).simplified().left(80));
+    VectorState::clearUpperHalves(); // whatever hashing ran before; the statement's steps follow
     return StoreStatement(std::make_unique<SqliteStatement>(*this, statement));
 }
 
@@ -87,6 +89,7 @@ StoreStatement SqliteDb::cached(const char *sql)
         kept = made.get();
         m_cache.insert(QByteArray(sql), std::move(made));
     }
+    VectorState::clearUpperHalves(); // the lookup's hashing; the statement's steps follow
     if (!kept->lend())
         return prepare(QByteArray(sql));
     return StoreStatement(*kept);

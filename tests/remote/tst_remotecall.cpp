@@ -1,4 +1,5 @@
 #include "CallFrame.h"
+#include "ChannelPool.h"
 #include "DSConnection.h"
 #include "DSException.h"
 #include "MemTable.h"
@@ -6,11 +7,17 @@
 #include "WireFixtureServer.h"
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
+#include "ServerCall.h"
 #include "TServerMethods1Client.h"
 #include "TableHelpers.h"
+#include "VectorState.h"
 #include "WireFixtureMethods.h"
 
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
+
+#include <mutex>
 
 // Calls through the real proxy over loopback TCP against the protocol server.
 class TestRemoteCall : public QObject
@@ -297,6 +304,64 @@ private Q_SLOTS:
         clone->open();
         TServerMethods1Client proxy(*clone);
         QCOMPARE(proxy.EchoString(QStringLiteral("ok")), QStringLiteral("ok"));
+    }
+
+    // Qt's string hashing leaves the vector registers' upper halves in use on some CPUs, which
+    // slows all floating point after it; a method and each batch of its rows start without them.
+    // Over plain TCP, where no encryption between the batches happens to clear them.
+    void methodAndRowBatchesStartWithClearVectorRegisters()
+    {
+        const auto dirty = [] {
+            QSet<QString> looked;
+            looked.insert(QStringLiteral("STOK_STOKNO"));
+        };
+        dirty();
+        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
+            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        std::mutex seenMutex;
+        QList<std::optional<bool>> seen; // at the start of the method, then of each batch
+        const auto note = [&] {
+            std::lock_guard lock(seenMutex);
+            seen.append(VectorState::upperHalvesInUse());
+        };
+        MethodRegistry registry;
+        registry.add(QStringLiteral("OlcumAkisi"), {}, ValueType::ResultSet, [&](ServerCall &c) {
+            note();
+            dirty();
+            auto next = std::make_shared<int>(0);
+            c.streamResultSet({{QStringLiteral("FIYAT"), ValueType::Double, 0}}, [&, next](RowBatchWriter &rows) {
+                note();
+                for (; *next < 100000 && !rows.hasFullBatch(); ++*next) {
+                    rows.beginRow();
+                    rows.addDouble(*next * 1.25);
+                    rows.endRow();
+                }
+                dirty(); // as a source that looks something up by name would
+                return *next < 100000;
+            });
+        });
+        ProtocolServer plainServer(registry);
+        const quint16 port = plainServer.listen(QStringLiteral("127.0.0.1"), 0);
+        qputenv("PARVELA_SERVER_PLAIN", "1");
+        const auto backToTls = qScopeGuard([] {
+            ChannelPool::shared().clear();
+            qunsetenv("PARVELA_SERVER_PLAIN");
+        });
+        const auto c = WireFixtureServer::connectionTo(port);
+        MemTable table;
+        c->open();
+        {
+            TServerMethods1Client proxy(*c);
+            ServerMethodCommand &command = proxy.command(QStringLiteral("OlcumAkisi"));
+            command.execute();
+            CopyResultSet(command.resultSet(), table);
+        }
+        c->close();
+        QCOMPARE(table.rowCount(), 100000);
+        std::lock_guard lock(seenMutex);
+        QVERIFY2(seen.size() > 3, "the rows came in several batches");
+        for (const std::optional<bool> &inUse : seen)
+            QCOMPARE(inUse, std::optional<bool>(false));
     }
 
     // A result set made while it is sent arrives whole over many batches; one that fails after

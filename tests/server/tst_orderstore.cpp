@@ -7,8 +7,10 @@
 #include "Store.h"
 #include "StoreSchema.h"
 #include "Transaction.h"
+#include "VectorState.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +41,21 @@ private Q_SLOTS:
         QCOMPARE(StoreSchema::version(again.db()), StoreSchema::currentVersion);
         QCOMPARE(again.db().scalarInt("SELECT COUNT(*) FROM satici"), qint64(1));
         QCOMPARE(again.db().scalarInt("SELECT COUNT(*) FROM schema_version"), qint64(StoreSchema::currentVersion));
+    }
+
+    // A statement's lookup hashes its text; on CPUs where that leaves the vector registers' upper
+    // halves in use, its rows must not be read so (their floating point slows).
+    void rowsAreReadWithClearVectorRegisters()
+    {
+        Store store(path("vector.db"));
+        QSet<QString> looked;
+        looked.insert(QStringLiteral("SELECT 1.5")); // a seeded hash, as every QHash of texts has
+        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
+            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        StoreStatement q = store.db().cached("SELECT 1.5");
+        QVERIFY(q.step());
+        QCOMPARE(VectorState::upperHalvesInUse(), std::optional<bool>(false));
+        QCOMPARE(q.real(0), 1.5);
     }
 
     void newerSchemaIsRefused()

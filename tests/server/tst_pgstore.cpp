@@ -19,8 +19,10 @@
 #include "StoredSignInThrottle.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
+#include "VectorState.h"
 #include "identity/AmountFormat.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -44,6 +46,20 @@ private Q_SLOTS:
             QSKIP(qPrintable(why));
         m_database = std::make_unique<TestDatabase>(true);
         m_store = std::make_unique<Store>(m_database->location());
+    }
+
+    // As on SQLite (tst_orderstore): the statement's rows are read with the vector registers'
+    // upper halves clear, whatever string hashing ran before.
+    void rowsAreReadWithClearVectorRegisters()
+    {
+        QSet<QString> looked;
+        looked.insert(QStringLiteral("SELECT 1.5"));
+        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
+            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        StoreStatement q = db().cached("SELECT 1.5");
+        QVERIFY(q.step());
+        QCOMPARE(VectorState::upperHalvesInUse(), std::optional<bool>(false));
+        QCOMPARE(q.real(0), 1.5);
     }
 
     void translation_data()
