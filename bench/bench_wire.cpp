@@ -14,6 +14,7 @@
 #include "TlsStream.h"
 #include "tests/server/TestTls.h"
 #include "TServerMethods1Client.h"
+#include "VectorState.h"
 #include "ChildFixtureServer.h"
 #include "WireFixtureMethods.h"
 
@@ -77,6 +78,10 @@ int loopbackListener(sockaddr_in &addr)
 }
 
 constexpr size_t copyChunk = 256 * 1024;
+// Runs of each measure, the best kept: on a shared machine one run in three may be slowed by a
+// neighbour, so a few more keep the ratios of one run comparable.
+constexpr int copyRounds = 7;
+constexpr int transferRepeats = 7;
 
 // One end of a raw copy: plain send/recv, or the same through TLS with the contexts the client
 // and the fixture server use. Blocking sockets; nothing is framed or decoded.
@@ -124,13 +129,13 @@ private:
 // The floor for a transfer: the same number of bytes copied through one loopback connection in
 // 256 KiB writes and reads, with nothing decoded; through TLS when `tls`, timed from the end of
 // the handshake (the transfer, too, runs on a connection kept from an earlier call). Best of
-// three, in seconds.
+// `copyRounds`, in seconds.
 double rawLoopbackCopy(quint64 bytes, bool tls)
 {
     const std::shared_ptr<TlsContext> serverTls = tls ? TestTls::server() : nullptr;
     const std::shared_ptr<TlsContext> clientTls = tls ? TlsContext::client({qEnvironmentVariable("PARVELA_SERVER_CA"), {}}) : nullptr;
     double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < copyRounds; ++round) {
         sockaddr_in addr{};
         const int listener = loopbackListener(addr);
         const quint16 port = ntohs(addr.sin_port);
@@ -185,7 +190,7 @@ Transfer transfer(quint16 port, int rows, bool plain)
     ChannelPool::shared().clear();
     auto c = connectionTo(port);
     Transfer result;
-    const int repeats = rows >= 100000 ? 3 : 5;
+    const int repeats = transferRepeats;
     // One call first, untimed: the fixture makes its catalogue's texts for this size once, and
     // the connection every timed call uses is opened and kept.
     for (int i = -1; i < repeats; ++i) {
@@ -252,6 +257,7 @@ void printEnds(int rows)
         QElapsedTimer t;
         t.start();
         for (bool more = true; more;) {
+            VectorState::clearUpperHalves(); // as the server does before each batch
             more = source(writer);
             writer.takeBatches();
         }
