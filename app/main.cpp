@@ -1,12 +1,14 @@
 #include "IstemciYukleyici.h"
 #include "ProgramBaslangici.h"
 #include "platform/FontWarmup.h"
+#include "platform/MemoryReuse.h"
 #include "signin/Tgirisform.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    platform::keepFreedMemoryForReuse();
     platform::FontWarmup yaziAyarlari;
     // Qt::AA_ShareOpenGLContexts is not set: it would make the application open the GL driver
     // and a context before the login window. The payment tab's browser, the one user of GL,

@@ -3,7 +3,8 @@
 // peak memory per transfer; then the two ends timed apart; then the cost of one whole call over
 // TLS next to plain TCP, with the connection kept between calls and with a new (resumed)
 // connection per call. `--transfer-only` leaves out the whole calls.
-// The protocol server runs in a child process so the client's peak memory is its own.
+// The protocol server runs in a child process so the client's peak memory is its own; the client
+// keeps freed memory for its next tables as the client program does.
 
 #include "ChannelPool.h"
 #include "DSConnection.h"
@@ -17,6 +18,7 @@
 #include "VectorState.h"
 #include "ChildFixtureServer.h"
 #include "WireFixtureMethods.h"
+#include "platform/MemoryReuse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -209,12 +211,13 @@ Transfer transfer(quint16 port, int rows, bool plain)
         const double seconds = t.nsecsElapsed() / 1e9;
         if (table.rowCount() != rows)
             std::fprintf(stderr, "wrong row count %d\n", table.rowCount());
+        // The first call's table lands in fresh memory; the later ones may reuse what it freed.
+        result.peakGrowthKb = std::max(result.peakGrowthKb, statusKb("VmHWM") - before);
         if (i < 0)
             continue;
         result.seconds = std::min(result.seconds, seconds);
         result.wireBytes = c->bytesReceived() - received;
         result.tableBytes = table.memoryBytes();
-        result.peakGrowthKb = std::max(result.peakGrowthKb, statusKb("VmHWM") - before);
     }
     ChannelPool::shared().clear();
     qunsetenv("PARVELA_SERVER_PLAIN");
@@ -392,6 +395,7 @@ int main(int argc, char **argv)
     if (port == 0)
         return 1;
     QCoreApplication app(argc, argv);
+    platform::keepFreedMemoryForReuse(); // as the client program does; the server was forked before
     std::printf("Result-set transfer into the in-memory table (best of several runs; call, rows and copy into the\n"
                 "table), over loopback TLS and over plain loopback TCP, each next to a raw copy of the same number\n"
                 "of bytes over the same kind of connection (ratio = transfer / raw copy):\n");
