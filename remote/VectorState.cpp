@@ -20,11 +20,10 @@ std::optional<bool> upperHalvesInUse()
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool canTell = [] {
+        // AVX as the compiler's runtime sees it implies XGETBV (OSXSAVE); its reading of the
+        // components in use is leaf 0xD, sub-leaf 1.
         unsigned a = 0, b = 0, c = 0, d = 0;
-        // XGETBV itself (OSXSAVE), then its reading of the components in use (leaf 0xD, 1).
-        if (!__builtin_cpu_supports("avx") || !__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE))
-            return false;
-        return __get_cpuid_count(0xD, 1, &a, &b, &c, &d) && (a & (1u << 2));
+        return __builtin_cpu_supports("avx") && __get_cpuid_count(0xD, 1, &a, &b, &c, &d) && (a & (1u << 2));
     }();
     if (!canTell)
         return std::nullopt;

@@ -11,10 +11,10 @@
 #include "TServerMethods1Client.h"
 #include "TableHelpers.h"
 #include "VectorState.h"
+#include "tests/server/VectorRegisters.h"
 #include "WireFixtureMethods.h"
 
 #include <QScopeGuard>
-#include <QSet>
 #include <QTest>
 
 #include <mutex>
@@ -311,13 +311,8 @@ private Q_SLOTS:
     // Over plain TCP, where no encryption between the batches happens to clear them.
     void methodAndRowBatchesStartWithClearVectorRegisters()
     {
-        const auto dirty = [] {
-            QSet<QString> looked;
-            looked.insert(QStringLiteral("STOK_STOKNO"));
-        };
-        dirty();
-        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
-            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        if (!hashTextAsALookupDoes())
+            QSKIP(hashingLeavesRegistersClean);
         std::mutex seenMutex;
         QList<std::optional<bool>> seen; // at the start of the method, then of each batch
         const auto note = [&] {
@@ -327,7 +322,7 @@ private Q_SLOTS:
         MethodRegistry registry;
         registry.add(QStringLiteral("OlcumAkisi"), {}, ValueType::ResultSet, [&](ServerCall &c) {
             note();
-            dirty();
+            hashTextAsALookupDoes();
             auto next = std::make_shared<int>(0);
             c.streamResultSet({{QStringLiteral("FIYAT"), ValueType::Double, 0}}, [&, next](RowBatchWriter &rows) {
                 note();
@@ -336,7 +331,7 @@ private Q_SLOTS:
                     rows.addDouble(*next * 1.25);
                     rows.endRow();
                 }
-                dirty(); // as a source that looks something up by name would
+                hashTextAsALookupDoes(); // as a source that looks something up by name would
                 return *next < 100000;
             });
         });

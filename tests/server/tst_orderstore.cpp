@@ -7,10 +7,9 @@
 #include "Store.h"
 #include "StoreSchema.h"
 #include "Transaction.h"
-#include "VectorState.h"
+#include "tests/server/VectorRegisters.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,10 +47,8 @@ private Q_SLOTS:
     void rowsAreReadWithClearVectorRegisters()
     {
         Store store(path("vector.db"));
-        QSet<QString> looked;
-        looked.insert(QStringLiteral("SELECT 1.5")); // a seeded hash, as every QHash of texts has
-        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
-            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        if (!hashTextAsALookupDoes())
+            QSKIP(hashingLeavesRegistersClean);
         StoreStatement q = store.db().cached("SELECT 1.5");
         QVERIFY(q.step());
         QCOMPARE(VectorState::upperHalvesInUse(), std::optional<bool>(false));

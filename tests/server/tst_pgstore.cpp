@@ -19,10 +19,9 @@
 #include "StoredSignInThrottle.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
-#include "VectorState.h"
+#include "tests/server/VectorRegisters.h"
 #include "identity/AmountFormat.h"
 
-#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -52,10 +51,8 @@ private Q_SLOTS:
     // upper halves clear, whatever string hashing ran before.
     void rowsAreReadWithClearVectorRegisters()
     {
-        QSet<QString> looked;
-        looked.insert(QStringLiteral("SELECT 1.5"));
-        if (VectorState::upperHalvesInUse() != std::optional<bool>(true))
-            QSKIP("string hashing leaves the vector registers as it found them on this machine");
+        if (!hashTextAsALookupDoes())
+            QSKIP(hashingLeavesRegistersClean);
         StoreStatement q = db().cached("SELECT 1.5");
         QVERIFY(q.step());
         QCOMPARE(VectorState::upperHalvesInUse(), std::optional<bool>(false));
