@@ -63,10 +63,14 @@ QByteArray pricedSql(StoreDb &db, const QByteArray &rows, const QByteArray &befo
 }
 
 // q over the items whose keys the query `keys` chose (PostgreSQL): only they are read and priced.
-// `more`: columns of k that p carries along.
+// `more`: columns of k that p carries along. Each key's item is looked up by its own index probe:
+// as a plain join, the planner, which only knows the keys' limit, hashes the whole catalogue
+// when it is small (20,000 items read for a search of 100 rows).
 QByteArray pricedByKeys(StoreDb &db, const QByteArray &keys, const QByteArray &more = {})
 {
-    return pricedSql(db, rowsOf({"s.stokno", "k JOIN stok s ON s.stokno = k.stokno", "TRUE"}, more),
+    const char *const itemOfEachKey =
+        "k CROSS JOIN LATERAL (SELECT * FROM stok WHERE stok.stokno = k.stokno OFFSET 0) s";
+    return pricedSql(db, rowsOf({"s.stokno", itemOfEachKey, "TRUE"}, more),
                      "k AS MATERIALIZED (" + keys + "), ");
 }
 } // namespace
