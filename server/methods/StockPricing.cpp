@@ -20,7 +20,7 @@ const char *const stockRows =
     " CASE WHEN s.kampanya > 0 THEN s.kampfiyat ELSE s.listefiyat END AS fiyat,"
     " CASE WHEN s.kampanya > 0 THEN 0.0 ELSE ?1 END AS ind FROM %r";
 const char *const pricedFromP =
-    "), q AS %2(SELECT p.*, p.fiyat - YUVARLA(p.fiyat * p.ind / 100.0) AS net,"
+    "), q AS %2(SELECT p.*, p.fiyat - YUVARLA_HIZLI(p.fiyat * p.ind / 100.0) AS net,"
     " CAST(1 + p.kdv / 100.0 AS DOUBLE PRECISION) AS kdvcarpani FROM p) ";
 } // namespace
 

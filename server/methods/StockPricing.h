@@ -54,8 +54,9 @@ struct Source
 StoreStatement firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
                                const QByteArray &limit, Statement kind = Statement::Once);
 
-// The net price with VAT, rounded, as a column expression over `q`.
-constexpr const char *vatIncluded = "YUVARLA(q.net * q.kdvcarpani)";
+// The net price with VAT, rounded, as a column expression over `q`. Every row of a search rounds
+// twice, in the spelling of the rounding made for that.
+constexpr const char *vatIncluded = "YUVARLA_HIZLI(q.net * q.kdvcarpani)";
 
 // Unit price and discount rate of one item for a customer; an unknown item is an error.
 std::pair<double, double> listPrice(StoreDb &db, int stokno, int carino);

@@ -50,6 +50,7 @@ constexpr Function functions[] = {
     {"KATLA", textFunction<SearchText::fold>},
     {"KODLA", textFunction<SearchText::code>},
     {"YUVARLA", yuvarla},
+    {"YUVARLA_HIZLI", yuvarla},
     {"AY", ay},
 };
 

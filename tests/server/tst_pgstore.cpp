@@ -88,7 +88,7 @@ private Q_SLOTS:
     }
 
     // YUVARLA gives what Yuvarla gives, on both sides of halves, for negatives, past a billion
-    // and for values that are no amount at all.
+    // and for values that are no amount at all; so does YUVARLA_HIZLI, its spelling for searches.
     void roundingMatchesTheClient_data()
     {
         QTest::addColumn<double>("value");
@@ -104,11 +104,21 @@ private Q_SLOTS:
     void roundingMatchesTheClient()
     {
         QFETCH(double, value);
-        StoreStatement q = db().prepare("SELECT YUVARLA(?)");
-        q.bind(1, value);
+        const QString expected = QString::number(Yuvarla(value), 'g', 17);
+        for (const char *function : {"YUVARLA", "YUVARLA_HIZLI"}) {
+            StoreStatement q = db().prepare(QByteArray("SELECT ") + function + "(?)");
+            q.bind(1, value);
+            QVERIFY(q.step());
+            QCOMPARE(QString::number(q.real(0), 'g', 17), expected);
+        }
+    }
+
+    void roundingKeepsNull()
+    {
+        StoreStatement q = db().prepare("SELECT YUVARLA(NULL), YUVARLA_HIZLI(NULL)");
         QVERIFY(q.step());
-        const double expected = Yuvarla(value);
-        QCOMPARE(QString::number(q.real(0), 'g', 17), QString::number(expected, 'g', 17));
+        QVERIFY(q.isNull(0));
+        QVERIFY(q.isNull(1));
     }
 
     // KATLA and KODLA give what SearchText::fold and SearchText::code give.
