@@ -39,32 +39,68 @@ bool indexable(StoreEngine engine, QStringView triple)
     });
 }
 
-// The two rarest of a spelling's trigrams its engine's index can look up, as written in the
-// spelling: both occur in every item that holds the spelling, so they narrow the items down
-// cheaply (an item that holds them apart is dropped by the exact test that goes with them).
-// Empty when there is none (a spelling of fewer than three characters). Without counts, the
-// first two.
-QStringList rarestTrigrams(StoreDb &db, const QString &spelling)
+struct Trigram
 {
-    TrigramFrequencies *frequencies = db.trigramFrequencies();
+    qint64 items; // how common it is (TrigramFrequencies), 0 without counts
+    QString triple; // as written in the spelling
+};
+
+// A spelling's trigrams its engine's index can look up, rarest first; in the spelling's order
+// without counts. Empty for a spelling of fewer than three characters. Every item that holds the
+// spelling holds each of them, so any of them narrows the items down (an item that holds them
+// apart is dropped by the exact test that goes with them).
+QList<Trigram> trigramsByRarity(StoreDb &db, TrigramFrequencies *frequencies, const QString &spelling)
+{
     const std::u32string codePoints = spelling.toStdU32String();
-    struct Candidate
-    {
-        qint64 items;
-        QString triple;
-    };
-    QList<Candidate> candidates;
+    QList<Trigram> trigrams;
     for (size_t at = 0; at + 3 <= codePoints.size(); ++at) {
         const QString triple = QString::fromUcs4(codePoints.data() + at, 3);
         if (indexable(db.engine(), triple))
-            candidates.append({frequencies ? frequencies->items(db, triple.toLower()) : 0, triple});
+            trigrams.append({frequencies ? frequencies->items(db, triple.toLower()) : 0, triple});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.items < b.items; });
-    QStringList rarest;
-    for (qsizetype i = 0; i < std::min<qsizetype>(2, candidates.size()); ++i)
-        rarest.append(candidates.at(i).triple);
-    return rarest;
+    std::stable_sort(trigrams.begin(), trigrams.end(),
+                     [](const Trigram &a, const Trigram &b) { return a.items < b.items; });
+    return trigrams;
+}
+
+// Reading one candidate item and testing its text costs about as much as walking this many
+// entries of a trigram's item list in the index (SQLite: 0.7 µs against 25 ns).
+constexpr double candidateInListEntries = 28;
+
+// Which trigrams narrow each spelling (per word, per spelling, as `ranked` gives them): the
+// rarest always; the second rarest as well only where it is expected to drop more candidates
+// than the reading of its own list costs. Estimated with the words taken as independent. A
+// second trigram as common as the first mostly stands in the same items (the three of "DOBLO"),
+// and is left out: walking its list halved nothing, and took half the index's time.
+// Without counts, the first two.
+QList<QList<QStringList>> narrowingTrigrams(const QList<QList<QList<Trigram>>> &ranked, qint64 itemsInAll)
+{
+    const bool counted = itemsInAll > 0;
+    const double all = double(std::max<qint64>(itemsInAll, 1));
+    double candidates = all;
+    for (const QList<QList<Trigram>> &spellings : ranked) {
+        double share = 0;
+        for (const QList<Trigram> &trigrams : spellings)
+            share += double(trigrams.first().items) / all;
+        candidates *= std::min(1.0, share);
+    }
+    QList<QList<QStringList>> narrowing;
+    for (const QList<QList<Trigram>> &spellings : ranked) {
+        QList<QStringList> chosen;
+        for (const QList<Trigram> &trigrams : spellings) {
+            QStringList triples{trigrams.first().triple};
+            if (trigrams.size() > 1) {
+                const Trigram &rarest = trigrams.at(0);
+                const Trigram &next = trigrams.at(1);
+                const double dropped = candidates * (1.0 - double(next.items) / all);
+                if (!counted || (next.items != rarest.items && dropped * candidateInListEntries > double(next.items)))
+                    triples.append(next.triple);
+            }
+            chosen.append(triples);
+        }
+        narrowing.append(chosen);
+    }
+    return narrowing;
 }
 
 QList<QStringList> oneSpellingEach(const QStringList &words)
@@ -90,19 +126,22 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     // those that hold every word whole. A word the index cannot narrow (shorter than three
     // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
-    QList<QList<QStringList>> narrowing; // per narrowed word, per spelling, its rarest trigrams
+    TrigramFrequencies *frequencies = db.trigramFrequencies();
+    QList<QList<QList<Trigram>>> ranked; // per narrowed word, per spelling, its trigrams
     for (const QStringList &spellings : words) {
         const QStringList used = usedSpellings(spellings);
-        QList<QStringList> alternatives;
+        QList<QList<Trigram>> alternatives;
         for (const QString &spelling : used) {
-            QStringList trigrams = rarestTrigrams(db, spelling);
+            QList<Trigram> trigrams = trigramsByRarity(db, frequencies, spelling);
             if (trigrams.isEmpty())
                 break;
             alternatives.append(trigrams);
         }
         if (alternatives.size() == used.size())
-            narrowing.append(alternatives);
+            ranked.append(alternatives);
     }
+    const QList<QList<QStringList>> narrowing =
+        narrowingTrigrams(ranked, frequencies && !ranked.isEmpty() ? frequencies->itemsInAll(db) : 0);
     if (db.engine() == StoreEngine::Postgres)
         narrowByLike(narrowing, column);
     else if (!narrowing.isEmpty() && fullText == FullText::Apart)

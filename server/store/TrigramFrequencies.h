@@ -29,9 +29,13 @@ public:
     // often the sample holds it; 0 for one the store does not know. `db` is the asking thread's
     // connection to this store.
     qint64 items(StoreDb &db, const QString &trigram);
+    // What `items` counts out of: about how many items the catalogue holds (SQLite), or how many
+    // the sample held (PostgreSQL).
+    qint64 itemsInAll(StoreDb &db);
 
 private:
-    qint64 sampled(StoreDb &db, const QString &trigram, qint64 now);
+    // The sample's counts, read again when stale; m_mutex held.
+    void sampleIfStale(StoreDb &db, qint64 now);
 
     struct Count
     {
@@ -47,4 +51,5 @@ private:
     std::mutex m_mutex;
     QHash<QString, Count> m_counts;
     qint64 m_sampledAtMs = -1;
+    Count m_itemsInAll{0, -1};
 };
