@@ -43,6 +43,8 @@ struct Trigram
 {
     qint64 items; // how common it is (TrigramFrequencies), 0 without counts
     QString triple; // as written in the spelling
+    qsizetype at; // where in the spelling it starts, in characters
+    QString withNext; // the four characters from `at` on; empty at the spelling's end
 };
 
 // A spelling's trigrams its engine's index can look up, rarest first; in the spelling's order
@@ -56,7 +58,8 @@ QList<Trigram> trigramsByRarity(StoreDb &db, TrigramFrequencies *frequencies, co
     for (size_t at = 0; at + 3 <= codePoints.size(); ++at) {
         const QString triple = QString::fromUcs4(codePoints.data() + at, 3);
         if (indexable(db.engine(), triple))
-            trigrams.append({frequencies ? frequencies->items(db, triple.toLower()) : 0, triple});
+            trigrams.append({frequencies ? frequencies->items(db, triple.toLower()) : 0, triple, qsizetype(at),
+                             at + 4 <= codePoints.size() ? QString::fromUcs4(codePoints.data() + at, 4) : QString()});
     }
     std::stable_sort(trigrams.begin(), trigrams.end(),
                      [](const Trigram &a, const Trigram &b) { return a.items < b.items; });
@@ -72,7 +75,9 @@ constexpr double candidateInListEntries = 28;
 // than the reading of its own list costs. Estimated with the words taken as independent. A
 // second trigram as common as the first mostly stands in the same items (the three of "DOBLO"),
 // and is left out: walking its list halved nothing, and took half the index's time.
-// Without counts, the first two.
+// Two trigrams side by side go as their four characters, which the index finds only together
+// in that order: "0012" of a barcode left 12,000 of 500,000 items where "001" and "012"
+// anywhere left 20,000, and the search took half the time. Without counts, the first two.
 QList<QList<QStringList>> narrowingTrigrams(const QList<QList<QList<Trigram>>> &ranked, qint64 itemsInAll)
 {
     const bool counted = itemsInAll > 0;
@@ -93,8 +98,14 @@ QList<QList<QStringList>> narrowingTrigrams(const QList<QList<QList<Trigram>>> &
                 const Trigram &rarest = trigrams.at(0);
                 const Trigram &next = trigrams.at(1);
                 const double dropped = candidates * (1.0 - double(next.items) / all);
-                if (!counted || (next.items != rarest.items && dropped * candidateInListEntries > double(next.items)))
-                    triples.append(next.triple);
+                if (!counted || (next.items != rarest.items && dropped * candidateInListEntries > double(next.items))) {
+                    if (next.at == rarest.at + 1)
+                        triples = QStringList{rarest.withNext};
+                    else if (next.at == rarest.at - 1)
+                        triples = QStringList{next.withNext};
+                    else
+                        triples.append(next.triple);
+                }
             }
             chosen.append(triples);
         }
@@ -157,9 +168,10 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     }
 }
 
-// PostgreSQL: a LIKE per trigram, which its pg_trgm index answers from that trigram's list alone.
-// A word's two trigrams always take two places (a three-letter word's one twice), so a
-// statement's shape depends only on which words are narrowed.
+// PostgreSQL: a LIKE per trigram, which its pg_trgm index answers from that trigram's list alone
+// (four characters from the lists of their two trigrams). A spelling's narrowing always takes
+// two places (a single trigram or four characters twice), so a statement's shape depends only on
+// which words are narrowed.
 void StockTextFilter::narrowByLike(const QList<QList<QStringList>> &narrowing, const QByteArray &column)
 {
     for (const QList<QStringList> &alternatives : narrowing) {
@@ -172,7 +184,7 @@ void StockTextFilter::narrowByLike(const QList<QList<QStringList>> &narrowing, c
 }
 
 // SQLite: one query of the full-text table, each trigram a phrase of one token, so no position
-// list is read; its placeholder.
+// list is read, and four characters a phrase of two tokens side by side; its placeholder.
 QByteArray StockTextFilter::fullTextMatch(const QList<QList<QStringList>> &narrowing)
 {
     QStringList groups;

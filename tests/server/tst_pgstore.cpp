@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -226,7 +227,9 @@ private Q_SLOTS:
 
     // The substring search takes a searched %, _ or \ as itself, on both engines alike; a word is
     // found only where it stands whole (its trigrams apart do not count), also beyond the basic
-    // plane, where three UTF-16 units are fewer than three characters.
+    // plane, where three UTF-16 units are fewer than three characters. A word whose two rarest
+    // trigrams stand side by side is looked up by those four characters, and still finds every
+    // item that holds it.
     void searchWordsAreLiteral_data()
     {
         QTest::addColumn<QString>("word");
@@ -238,6 +241,7 @@ private Q_SLOTS:
         QTest::newRow("quote") << QStringLiteral("G\"H") << QStringList{QStringLiteral("6")};
         QTest::newRow("trigrams apart") << QStringLiteral("ABCD") << QStringList{QStringLiteral("9")};
         QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001F697Z") << QStringList{QStringLiteral("7")};
+        QTest::newRow("four characters side by side") << QStringLiteral("WXYZ") << QStringList{QStringLiteral("10")};
     }
 
     void searchWordsAreLiteral()
@@ -248,9 +252,11 @@ private Q_SLOTS:
         Store sqlite(sqliteFile.location());
         for (Store *store : {m_store.get(), &sqlite}) {
             StoreDb &db = store->db();
-            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900009");
-            const char *texts[] = {"XA%BX", "AXB", "XC_DX", "CXD", "XE\\FX", "G\"H", "Y\U0001F697Z", "ABCYBCD", "QABCDQ"};
-            for (int i = 0; i < 9; ++i)
+            db.exec("DELETE FROM stok WHERE stokno BETWEEN 900001 AND 900012");
+            // "WXY" in two items, "XYZ" in three: as rare as each other they would be one lookup.
+            const char *texts[] = {"XA%BX", "AXB",     "XC_DX",   "CXD",    "XE\\FX", "G\"H",
+                                   "Y\U0001F697Z", "ABCYBCD", "QABCDQ", "QWXYZQ", "WXY-XYZ", "XYZ"};
+            for (int i = 0; i < int(std::size(texts)); ++i)
                 db.prepare("INSERT INTO stok (stokno, barkod, finishkod, adi, listefiyat, arama) VALUES (?, '', '', '', 1, ?)")
                     .bindAll(900001 + i, texts[i])
                     .run();
