@@ -3,6 +3,7 @@
 #include "TrigramFrequencies.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -70,45 +71,76 @@ QList<Trigram> trigramsByRarity(StoreDb &db, TrigramFrequencies *frequencies, co
 // entries of a trigram's item list in the index (SQLite: 0.7 µs against 25 ns).
 constexpr double candidateInListEntries = 28;
 
-// Which trigrams narrow each spelling (per word, per spelling, as `ranked` gives them): the
-// rarest always; the second rarest as well only where it is expected to drop more candidates
-// than the reading of its own list costs. Estimated with the words taken as independent. A
-// second trigram as common as the first mostly stands in the same items (the three of "DOBLO"),
-// and is left out: walking its list halved nothing, and took half the index's time.
+// Whether reading the item lists of `listEntries` entries pays for itself: the estimated
+// `candidates`, of which a share `kept` would stay, cost more to read than the lists.
+bool narrowingPays(double candidates, double kept, double listEntries)
+{
+    return candidates * (1.0 - kept) * candidateInListEntries > listEntries;
+}
+
+// A word's share of the items: those that hold the rarest trigram of any of its spellings.
+double shareOf(const QList<QList<Trigram>> &spellings, double all)
+{
+    double share = 0;
+    for (const QList<Trigram> &trigrams : spellings)
+        share += double(trigrams.first().items) / all;
+    return std::min(1.0, share);
+}
+
+// The trigrams of one spelling that go to the index: its rarest, and the second rarest where that
+// pays. A second trigram as common as the first mostly stands in the same items (the three of
+// "DOBLO"), and is left out: walking its list halved nothing, and took half the index's time.
 // Two trigrams side by side go as their four characters, which the index finds only together
 // in that order: "0012" of a barcode left 12,000 of 500,000 items where "001" and "012"
-// anywhere left 20,000, and the search took half the time. Without counts, the first two.
+// anywhere left 20,000, and the search took half the time.
+QStringList spellingTrigrams(const QList<Trigram> &trigrams, double candidates, double all, bool counted)
+{
+    const Trigram &rarest = trigrams.first();
+    if (trigrams.size() < 2)
+        return {rarest.triple};
+    const Trigram &next = trigrams.at(1);
+    if (counted
+        && (next.items == rarest.items || !narrowingPays(candidates, double(next.items) / all, double(next.items))))
+        return {rarest.triple};
+    if (next.at == rarest.at + 1)
+        return {rarest.withNext};
+    if (next.at == rarest.at - 1)
+        return {next.withNext};
+    return {rarest.triple, next.triple};
+}
+
+// Which words go to the index, and by which trigrams (per narrowed word, per spelling; `ranked`
+// gives each word's spellings' trigrams, rarest first). The rarest word always; the others, from
+// the rarer on, where their lists cost less to walk than the candidates they are expected to drop
+// (the words taken as independent): in "FREN BALATASI DOBLO", "FRE" (62,000 items) no longer goes
+// after "DOB" and "ATA" left some 600. A word left out is still tested on every candidate.
+// Without counts, every word by its first two trigrams.
 QList<QList<QStringList>> narrowingTrigrams(const QList<QList<QList<Trigram>>> &ranked, qint64 itemsInAll)
 {
     const bool counted = itemsInAll > 0;
     const double all = double(std::max<qint64>(itemsInAll, 1));
+    QList<qsizetype> byShare(ranked.size());
+    std::iota(byShare.begin(), byShare.end(), 0);
+    std::stable_sort(byShare.begin(), byShare.end(), [&](qsizetype a, qsizetype b) {
+        return shareOf(ranked.at(a), all) < shareOf(ranked.at(b), all);
+    });
+    QList<bool> narrowed(ranked.size(), false);
     double candidates = all;
-    for (const QList<QList<Trigram>> &spellings : ranked) {
-        double share = 0;
-        for (const QList<Trigram> &trigrams : spellings)
-            share += double(trigrams.first().items) / all;
-        candidates *= std::min(1.0, share);
+    for (qsizetype n = 0; n < byShare.size(); ++n) {
+        const QList<QList<Trigram>> &spellings = ranked.at(byShare.at(n));
+        const double share = shareOf(spellings, all);
+        if (n > 0 && counted && !narrowingPays(candidates, share, share * all))
+            continue;
+        narrowed[byShare.at(n)] = true;
+        candidates *= share;
     }
     QList<QList<QStringList>> narrowing;
-    for (const QList<QList<Trigram>> &spellings : ranked) {
+    for (qsizetype w = 0; w < ranked.size(); ++w) {
+        if (!narrowed.at(w))
+            continue;
         QList<QStringList> chosen;
-        for (const QList<Trigram> &trigrams : spellings) {
-            QStringList triples{trigrams.first().triple};
-            if (trigrams.size() > 1) {
-                const Trigram &rarest = trigrams.at(0);
-                const Trigram &next = trigrams.at(1);
-                const double dropped = candidates * (1.0 - double(next.items) / all);
-                if (!counted || (next.items != rarest.items && dropped * candidateInListEntries > double(next.items))) {
-                    if (next.at == rarest.at + 1)
-                        triples = QStringList{rarest.withNext};
-                    else if (next.at == rarest.at - 1)
-                        triples = QStringList{next.withNext};
-                    else
-                        triples.append(next.triple);
-                }
-            }
-            chosen.append(triples);
-        }
+        for (const QList<Trigram> &trigrams : ranked.at(w))
+            chosen.append(spellingTrigrams(trigrams, candidates, all, counted));
         narrowing.append(chosen);
     }
     return narrowing;
@@ -133,8 +165,8 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
                                  FullText fullText)
     : m_firstPosition(firstPosition)
 {
-    // The trigram index narrows the items down by each word's rarest trigrams; instr then keeps
-    // those that hold every word whole. A word the index cannot narrow (shorter than three
+    // The trigram index narrows the items down by the rarest trigrams of the words that pay for
+    // it (narrowingTrigrams); instr then keeps those that hold every word whole. A word the index cannot narrow (shorter than three
     // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
     TrigramFrequencies *frequencies = db.trigramFrequencies();
