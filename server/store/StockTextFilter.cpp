@@ -166,8 +166,9 @@ StockTextFilter::StockTextFilter(StoreDb &db, const QList<QStringList> &words, c
     : m_firstPosition(firstPosition)
 {
     // The trigram index narrows the items down by the rarest trigrams of the words that pay for
-    // it (narrowingTrigrams); instr then keeps those that hold every word whole. A word the index cannot narrow (shorter than three
-    // letters; on PostgreSQL, without three letters and digits in a row) is only tested.
+    // it (narrowingTrigrams); instr then keeps those that hold every word whole. A word the index
+    // cannot narrow (shorter than three letters; on PostgreSQL, without three letters and digits
+    // in a row) is only tested.
     const QByteArray column = QByteArray(stock) + ".arama";
     TrigramFrequencies *frequencies = db.trigramFrequencies();
     QList<QList<QList<Trigram>>> ranked; // per narrowed word, per spelling, its trigrams
