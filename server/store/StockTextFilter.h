@@ -8,8 +8,8 @@
 
 // The substring search over the catalogue's folded text (stok.arama): every word must occur,
 // a word given in several spellings in any one of them. The engine's trigram index (SQLite's
-// full-text table, PostgreSQL's pg_trgm) narrows the items down by the rarest trigrams of each
-// word, and the stored text is tested for every word.
+// full-text table, PostgreSQL's pg_trgm) narrows the items down by the rarest trigrams of the
+// words, where walking their lists pays, and the stored text is tested for every word.
 class StockTextFilter
 {
 public:

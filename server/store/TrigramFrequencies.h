@@ -9,8 +9,9 @@ class StoreDb;
 
 // How common each trigram of the catalogue's search text is, kept for a while by every connection
 // of the process to the same store. A search asks the trigram index for the rarest trigrams of
-// each word only: all of a word's trigrams would make the index walk the long lists of its common
-// ones. The counts only choose; the search itself stays exact.
+// its words only, and only where their lists are short enough to pay (StockTextFilter): all of a
+// word's trigrams would make the index walk the long lists of its common ones. The counts only
+// choose; the search itself stays exact.
 //  - SQLite: items per trigram, read from the full-text table's vocabulary when first asked.
 //  - PostgreSQL (pg_trgm has no such counts): occurrences in a sample of about 2,500 items, read
 //    when first asked and again once stale; the first search after that waits for it (about
