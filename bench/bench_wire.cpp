@@ -192,10 +192,9 @@ Transfer transfer(quint16 port, int rows, bool plain)
     ChannelPool::shared().clear();
     auto c = connectionTo(port);
     Transfer result;
-    const int repeats = transferRepeats;
     // One call first, untimed: the fixture makes its catalogue's texts for this size once, and
     // the connection every timed call uses is opened and kept.
-    for (int i = -1; i < repeats; ++i) {
+    for (int i = -1; i < transferRepeats; ++i) {
         resetPeakRss();
         const long before = statusKb("VmRSS");
         MemTable table;

@@ -8,6 +8,40 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+bool asciiLetterOrDigit(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Three ASCII letters or digits in small letters, packed into one number; 0 for anything else.
+quint32 packedTrigram(char32_t a, char32_t b, char32_t c)
+{
+    if (!asciiLetterOrDigit(a) || !asciiLetterOrDigit(b) || !asciiLetterOrDigit(c))
+        return 0;
+    const auto small = [](char32_t x) { return quint32(x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x); };
+    return small(a) << 16 | small(b) << 8 | small(c);
+}
+} // namespace
+
+QHash<quint32, qint64> StockSample::countTrigrams(const std::vector<Item> &items)
+{
+    QHash<quint32, qint64> counts;
+    std::vector<quint32> held;
+    for (const Item &item : items) {
+        held.clear();
+        const QByteArray &t = item.text;
+        for (qsizetype i = 0; i + 3 <= t.size(); ++i)
+            if (const quint32 packed = packedTrigram(uchar(t[i]), uchar(t[i + 1]), uchar(t[i + 2])))
+                held.push_back(packed);
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        for (quint32 packed : held)
+            ++counts[packed];
+    }
+    return counts;
+}
+
 StockSample &StockSample::of(const QString &location)
 {
     return perStore<StockSample>(location);
@@ -39,6 +73,7 @@ std::shared_ptr<const StockSample::Taken> StockSample::current(StoreDb &db)
             taken->items.push_back({q.int64(0), q.utf8(1).toByteArray()});
         if (taken->items.size() > size_t(mostKept))
             taken->items.clear();
+        taken->itemsPerTrigram = countTrigrams(taken->items);
         taken->fraction = percent / 100; // each block is read with this chance
         taken->readAtMs = now;
         m_taken = std::move(taken);
@@ -72,4 +107,17 @@ std::optional<qint64> StockSample::firstRowsBelow(StoreDb &db, const QList<QStri
             return item.stokno + 1;
     }
     return std::nullopt;
+}
+
+qint64 StockSample::itemsHolding(StoreDb &db, QStringView trigram)
+{
+    if (trigram.size() != 3)
+        return 0;
+    const quint32 packed = packedTrigram(trigram[0].unicode(), trigram[1].unicode(), trigram[2].unicode());
+    return packed ? current(db)->itemsPerTrigram.value(packed) : 0;
+}
+
+qint64 StockSample::itemCount(StoreDb &db)
+{
+    return qint64(current(db)->items.size());
 }

@@ -13,12 +13,9 @@ TrigramFrequencies &TrigramFrequencies::of(const QString &location)
 
 qint64 TrigramFrequencies::items(StoreDb &db, const QString &trigram)
 {
+    if (db.engine() == StoreEngine::Postgres)
+        return db.stockSample() ? db.stockSample()->itemsHolding(db, trigram) : 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (db.engine() == StoreEngine::Postgres) {
-        std::lock_guard lock(m_mutex);
-        sampleIfStale(db, now);
-        return m_counts.value(trigram).items;
-    }
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_counts.constFind(trigram);
@@ -37,33 +34,14 @@ qint64 TrigramFrequencies::items(StoreDb &db, const QString &trigram)
 
 qint64 TrigramFrequencies::itemsInAll(StoreDb &db)
 {
+    if (db.engine() == StoreEngine::Postgres)
+        return db.stockSample() ? db.stockSample()->itemCount(db) : 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::lock_guard lock(m_mutex);
-    if (db.engine() == StoreEngine::Postgres) {
-        sampleIfStale(db, now);
-    } else if (m_itemsInAll.readAtMs < 0 || now - m_itemsInAll.readAtMs >= keepMs) {
+    if (m_itemsInAll.readAtMs < 0 || now - m_itemsInAll.readAtMs >= keepMs) {
         // Stock numbers are handed out in turn, so the highest is close to the count, and is read
         // from the end of the table's key instead of counting half a million rows.
         m_itemsInAll = {db.scalarInt("SELECT COALESCE(MAX(stokno), 0) FROM stok"), now};
     }
     return m_itemsInAll.items;
-}
-
-void TrigramFrequencies::sampleIfStale(StoreDb &db, qint64 now)
-{
-    if (m_sampledAtMs >= 0 && now - m_sampledAtMs < keepMs)
-        return;
-    // The last row, without a trigram, counts the sampled items; each item's trigrams come once.
-    StoreStatement q = db.prepare("WITH s AS MATERIALIZED (SELECT arama FROM stok TABLESAMPLE SYSTEM (?))"
-                                  " SELECT t, COUNT(*) FROM (SELECT unnest(show_trgm(arama)) AS t FROM s) x GROUP BY t"
-                                  " UNION ALL SELECT NULL, COUNT(*) FROM s");
-    q.bind(1, StockSample::percentHolding(db, StockSample::sampledItems));
-    m_counts.clear();
-    while (q.step()) {
-        if (q.isNull(0))
-            m_itemsInAll = {q.int64(1), now};
-        else
-            m_counts.insert(q.text(0), {q.int64(1), now});
-    }
-    m_sampledAtMs = now;
 }

@@ -13,9 +13,8 @@ class StoreDb;
 // word's trigrams would make the index walk the long lists of its common ones. The counts only
 // choose; the search itself stays exact.
 //  - SQLite: items per trigram, read from the full-text table's vocabulary when first asked.
-//  - PostgreSQL (pg_trgm has no such counts): occurrences in a sample of about 2,500 items, read
-//    when first asked and again once stale; the first search after that waits for it (about
-//    0.1 s on 500,000 items).
+//  - PostgreSQL (pg_trgm has no such counts): how many items of the catalogue's sample
+//    (StockSample, about 2,500 items) hold the trigram.
 class TrigramFrequencies
 {
 public:
@@ -27,7 +26,7 @@ public:
         "CREATE VIRTUAL TABLE IF NOT EXISTS temp.stok_ara_sozluk USING fts5vocab(main, 'stok_ara', 'row')";
 
     // How many items hold `trigram` (three characters in small letters), or on PostgreSQL how
-    // often the sample holds it; 0 for one the store does not know. `db` is the asking thread's
+    // many sampled items do; 0 for one the store does not know. `db` is the asking thread's
     // connection to this store.
     qint64 items(StoreDb &db, const QString &trigram);
     // What `items` counts out of: about how many items the catalogue holds (SQLite), or how many
@@ -35,9 +34,6 @@ public:
     qint64 itemsInAll(StoreDb &db);
 
 private:
-    // The sample's counts, read again when stale; m_mutex held.
-    void sampleIfStale(StoreDb &db, qint64 now);
-
     struct Count
     {
         qint64 items;
@@ -51,6 +47,5 @@ private:
 
     std::mutex m_mutex;
     QHash<QString, Count> m_counts;
-    qint64 m_sampledAtMs = -1;
     Count m_itemsInAll{0, -1};
 };

@@ -13,6 +13,7 @@
 #include "ServerFixture.h"
 #include "Store.h"
 #include "StoreCopy.h"
+#include "StockSample.h"
 #include "StockTextFilter.h"
 #include "StoreSchema.h"
 #include "StoredSessionStore.h"
@@ -223,6 +224,31 @@ private Q_SLOTS:
             for (const char *word : {"INSERT", "SELECT", "satici", "ayar", "nowhere"})
                 QVERIFY2(!e.message().contains(QLatin1String(word), Qt::CaseInsensitive), qPrintable(e.message()));
         }
+    }
+
+    // The sample's trigram counts stand in for pg_trgm's, which keeps none: on a catalogue the
+    // sample holds whole, each is the number of items pg_trgm gives that trigram, in either case;
+    // a text pg_trgm makes no trigram of counts nothing.
+    void sampleCountsTrigramsAsTheIndexDoes()
+    {
+        TestDatabase fresh(true);
+        Store store(fresh.location());
+        StoreDb &db = store.db();
+        const char *texts[] = {"ABC ABC XABCX", "1K0-698 ABD", "ab-c abcd", "ÇĞI ABÇ", "A.B.C 1K0"};
+        for (int i = 0; i < int(std::size(texts)); ++i)
+            db.prepare("INSERT INTO stok (stokno, barkod, finishkod, adi, listefiyat, arama) VALUES (?, '', '', '', 1, ?)")
+                .bindAll(i + 1, texts[i])
+                .run();
+        StockSample &sample = *db.stockSample();
+        QCOMPARE(sample.itemCount(db), qint64(std::size(texts)));
+        for (const char *trigram : {"abc", "ABC", "1k0", "bcd", "abd", "xab", "b-c", "zzz"}) {
+            StoreStatement q = db.prepare("SELECT COUNT(*) FROM stok WHERE lower(?) = ANY(show_trgm(arama))");
+            q.bind(1, QString::fromLatin1(trigram));
+            QVERIFY(q.step());
+            QCOMPARE(sample.itemsHolding(db, QString::fromLatin1(trigram)), q.int64(0));
+        }
+        QCOMPARE(sample.itemsHolding(db, QStringLiteral("abç")), qint64(0));
+        QCOMPARE(sample.itemsHolding(db, QStringLiteral("ab")), qint64(0));
     }
 
     // The substring search takes a searched %, _ or \ as itself, on both engines alike; a word is
