@@ -2,6 +2,7 @@
 
 #include "account/GomuluTarayici.h"
 
+#include <QChildEvent>
 #include <QObject>
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
@@ -16,6 +17,31 @@ void motoruHazirla()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
+
+// The engine draws the page in a widget of its own, made and replaced as it needs one, and that
+// widget takes the keyboard focus: it is given the view's name, so a screen reader says what
+// the focused page is.
+class SayfaAdiVerici : public QObject
+{
+public:
+    explicit SayfaAdiVerici(QWebEngineView *gorunum) : QObject(gorunum), m_gorunum(gorunum)
+    {
+        gorunum->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        if (nesne == m_gorunum && olay->type() == QEvent::ChildPolished) {
+            auto *cocuk = qobject_cast<QWidget *>(static_cast<QChildEvent *>(olay)->child());
+            if (cocuk && cocuk->accessibleName().isEmpty())
+                cocuk->setAccessibleName(m_gorunum->accessibleName());
+        }
+        return false;
+    }
+
+private:
+    QWebEngineView *m_gorunum;
+};
 } // namespace
 
 class WebEngineTarayicisi : public QObject, public GomuluTarayiciYapici
@@ -31,6 +57,7 @@ public:
     {
         motoruHazirla();
         auto *gorunum = new QWebEngineView(parent);
+        new SayfaAdiVerici(gorunum);
         connect(gorunum, &QWebEngineView::renderProcessTerminated, gorunum,
                 [surecBitti = std::move(surecBitti)](QWebEnginePage::RenderProcessTerminationStatus durum, int) {
                     if (durum != QWebEnginePage::NormalTerminationStatus)
