@@ -4,7 +4,15 @@
 #include "ServerFixture.h"
 #include "TForm1.h"
 #include "../signin/TestOrtami.h"
+#include "basket/TONAYSIP.h"
+#include "orders/Tayrinti_fatura.h"
+#include "orders/Tayrinti_siparis.h"
+#include "orders/Tayrinti_tahsilat.h"
+#include "orders/Tbakiyedegistir.h"
+#include "orders/Tfiyatdegistir.h"
+#include "orders/Tstokayarinti.h"
 #include "signin/Tgirisform.h"
+#include "signin/Ttarihsec.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,8 +34,9 @@ QList<QWidget *> ulasilanKontroller(QWidget &pencere)
     for (QWidget *w : pencere.findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&pencere) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled())
             continue;
-        // A scroll bar and a scroll area's viewport belong to the control around them.
-        if (qobject_cast<QScrollBar *>(w)
+        // A scroll bar and a scroll area's viewport belong to the control around them; a widget
+        // with a focus proxy (a spin box's editor) hands the focus on.
+        if (w->focusProxy() || qobject_cast<QScrollBar *>(w)
             || (w->parentWidget() && qobject_cast<QAbstractScrollArea *>(w->parentWidget())
                 && static_cast<QAbstractScrollArea *>(w->parentWidget())->viewport() == w))
             continue;
@@ -66,6 +75,8 @@ QList<QWidget *> acikPencereler()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<QWidget *()>)
 
 // Every control a keyboard user reaches in the main window, in each of its tabs and in each
 // window its command palette opens, has a name a screen reader can say.
@@ -140,15 +151,36 @@ private Q_SLOTS:
         QVERIFY2(adsizlar.isEmpty(), qPrintable(adsizlar.join(QLatin1Char('\n'))));
     }
 
-    // The first window of every start, before anything is loaded into it.
-    void girisPenceresi()
+    // The windows opened from inside the tabs, and the first window of every start, each as it
+    // comes up before anything is loaded into it.
+    void tekPencereler_data()
     {
+        QTest::addColumn<std::function<QWidget *()>>("yap");
+        QTest::addColumn<int>("enAz"); // controls it has at least
+        const auto satir = [](const char *ad, std::function<QWidget *()> yap, int enAz) {
+            QTest::newRow(ad) << yap << enAz;
+        };
+        satir("login", [] { return new Tgirisform(nullptr); }, 4);
+        satir("date range", [] { return new Ttarihsec(nullptr); }, 3);
+        satir("order confirmation", [] { return new TONAYSIP(QStringLiteral("Özet"), QStringLiteral("Uyarı")); }, 2);
+        satir("order lines", [] { return new Tayrinti_siparis; }, 1);
+        satir("invoice lines", [] { return new Tayrinti_fatura; }, 1);
+        satir("collection", [] { return new Tayrinti_tahsilat; }, 1);
+        satir("balance change", [] { return new Tbakiyedegistir; }, 2);
+        satir("price change", [] { return new Tfiyatdegistir; }, 2);
+        satir("stock details", [] { return new Tstokayarinti; }, 1);
+    }
+
+    void tekPencereler()
+    {
+        QFETCH(std::function<QWidget *()>, yap);
+        QFETCH(int, enAz);
         TestOrtami ortam;
-        Tgirisform giris(nullptr);
-        giris.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&giris));
-        QVERIFY(ulasilanKontroller(giris).size() >= 4); // name, password, sign-in, close at least
-        const QStringList adsizlar = adsizKontroller(giris);
+        std::unique_ptr<QWidget> pencere(yap());
+        pencere->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pencere.get()));
+        QVERIFY(ulasilanKontroller(*pencere).size() >= enAz);
+        const QStringList adsizlar = adsizKontroller(*pencere);
         QVERIFY2(adsizlar.isEmpty(), qPrintable(adsizlar.join(QLatin1Char('\n'))));
     }
 };
