@@ -1,0 +1,284 @@
+// Thousands of calls with arguments nobody would send, from signed-in users of every kind: each is
+// answered, or refused with a message that says why, never with the server's catch-all failure;
+// the server keeps serving, and the store stays whole. The arguments come from a seeded
+// generator (PARVELA_TEST_SEED=N picks another run; a failure prints its seed).
+
+#include "DSException.h"
+#include "RawSession.h"
+#include "ServerFixture.h"
+#include "SiparisAnahtari.h"
+#include "StoreDb.h"
+#include "WireCodec.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The answer of a call that failed in a way no check of the server foresaw.
+const QString catchAll = QStringLiteral("Sunucu hatası: işlem tamamlanamadı.");
+
+// Methods left out: signing in again and the sign-out notice end or replace the session the
+// rest of the run calls with.
+bool leftOut(const QString &method)
+{
+    return method == QLatin1String("GirisYap") || method == QLatin1String("CikisGonder");
+}
+
+class ArgumentMaker
+{
+public:
+    ArgumentMaker(quint32 seed, const TSonucBilgisi &user) : m_random(seed), m_user(user) {}
+
+    // One value for a parameter of `type`; now and then one of another type.
+    Value make(ValueType type)
+    {
+        if (chance(2))
+            type = std::array{ValueType::Text, ValueType::Int32, ValueType::Double, ValueType::Object,
+                              ValueType::Null}[pick(5)];
+        switch (type) {
+        case ValueType::Int32:
+            return Value::int32(someInt());
+        case ValueType::Int64:
+            return Value::int64(chance(20) ? std::numeric_limits<qint64>::min() : qint64(someInt()) * (pick(2) ? 1 : 1000003));
+        case ValueType::Double:
+            return Value::real(someDouble());
+        case ValueType::Date:
+            return Value::date(std::array{0.0, 45000.5, -1e9, 1e9, 2958465.0, -657435.0, qQNaN()}[pick(7)]);
+        case ValueType::Bool:
+            return Value::boolean(pick(2));
+        case ValueType::Text:
+            return Value::text(someText());
+        case ValueType::Object:
+            return Value::object(someRecord());
+        default:
+            return Value();
+        }
+    }
+
+private:
+    bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
+    int pick(int n) { return int(m_random.bounded(n)); }
+
+    // Mostly numbers the demo store knows (the user's own customer and user number, the first
+    // items, lines and orders), so that calls get past their first check; else any.
+    int someInt()
+    {
+        switch (pick(8)) {
+        case 0:
+            return std::array{0, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}[pick(4)];
+        case 1:
+        case 2:
+            return m_user.CARINO;
+        case 3:
+            return m_user.Sirano;
+        case 4:
+        case 5:
+            return 1 + pick(12);
+        default:
+            return pick(300) - 20;
+        }
+    }
+
+    double someDouble()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        switch (pick(4)) {
+        case 0:
+            return std::array{0.0, -0.0, -1.0, 0.005, 1e12, -1e12, 1e308, 5e-324, qQNaN(), inf, -inf}[pick(11)];
+        case 1:
+            return pick(2000) / 4.0 - 50;
+        default:
+            return 1 + pick(20);
+        }
+    }
+
+    QString someText()
+    {
+        switch (pick(9)) {
+        case 0:
+            return {};
+        case 1:
+            return QString(pick(6000), QLatin1Char('x'));
+        case 2:
+            return QStringLiteral("' OR 1=1; DROP TABLE stok; --");
+        case 3:
+            return QStringLiteral("%_\\*[]\"\n\t\r");
+        case 4:
+            return QStringLiteral("FREN BALATASI İĞŞÇÖÜ ığşçöü");
+        case 5:
+            return SiparisAnahtari::yeni();
+        case 6:
+            return QString::number(pick(300));
+        case 7: {
+            QString noise;
+            for (int i = pick(40); i > 0; --i)
+                noise.append(QChar(char16_t(1 + pick(0xD7FF))));
+            return noise;
+        }
+        default:
+            return QStringLiteral("1;1;2\n2;x;-1\n;;\n99999;1;1");
+        }
+    }
+
+    // The user's own record, one of its numbers changed, or no record, or a broken one.
+    QByteArray someRecord()
+    {
+        TSonucBilgisi record = m_user;
+        switch (pick(10)) {
+        case 0:
+            return {};
+        case 1:
+            return "{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FCARINO\":\"bir\"";
+        case 2:
+            record.CARINO = someInt();
+            break;
+        case 3:
+            record.Sirano = someInt();
+            break;
+        default:
+            break;
+        }
+        return toJsonObjectForm(record);
+    }
+
+    QRandomGenerator m_random;
+    TSonucBilgisi m_user;
+};
+
+// A signed-in connection spoken to by hand, each method prepared once on it.
+class Connection
+{
+public:
+    Connection(quint16 port, QString session) : m_port(port), m_session(std::move(session)) { open(); }
+
+    // The call's error message; empty when it was answered (its rows or bytes read to the end).
+    QString call(const MethodSpec &method, const QString &name, const QList<Value> &inputs)
+    {
+        try {
+            if (!m_handles.contains(name))
+                m_handles.insert(name, m_raw->prepare(name));
+            const QString error = m_raw->execute(m_handles.value(name), inputs);
+            if (error.isEmpty())
+                readRest(method);
+            return error;
+        } catch (const DSException &e) {
+            // A request the protocol refuses ends its connection; the next call opens another.
+            open();
+            return e.message();
+        }
+    }
+
+private:
+    void open()
+    {
+        m_raw = std::make_unique<RawSession>(m_port, m_session);
+        m_handles.clear();
+    }
+
+    // The row batches or stream chunks that follow an answer that carries them.
+    void readRest(const MethodSpec &method)
+    {
+        for (const ParamSpec &p : method.params) {
+            if (p.type != ValueType::ResultSet && p.type != ValueType::Stream)
+                continue;
+            const FrameType last = p.type == ValueType::ResultSet ? FrameType::RowsEnd : FrameType::StreamEnd;
+            for (;;) {
+                const Frame frame = m_raw->channel().readFrame();
+                if (frame.type == last)
+                    break;
+                if (frame.type == FrameType::Error)
+                    WireCodec::raiseError(frame.payload);
+            }
+        }
+    }
+
+    quint16 m_port;
+    QString m_session;
+    std::unique_ptr<RawSession> m_raw;
+    QHash<QString, quint32> m_handles;
+};
+
+} // namespace
+
+class TestRandomCalls : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServerFixture> m_fixture;
+
+    QString storeCheck()
+    {
+        if (TestDatabase::postgres())
+            return QStringLiteral("ok");
+        StoreStatement check = m_fixture->db().prepare("PRAGMA integrity_check");
+        check.step();
+        const QString result = check.text(0);
+        check.reset();
+        const qint64 brokenReferences = m_fixture->db().scalarInt("SELECT COUNT(*) FROM pragma_foreign_key_check");
+        return brokenReferences == 0 ? result : result + QStringLiteral(", broken references: %1").arg(brokenReferences);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QSKIP_WITHOUT_TEST_DATABASE();
+        m_fixture = std::make_unique<ServerFixture>(200, 6);
+    }
+
+    void answeredOrRefusedClearly_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("dealer") << QStringLiteral("BAYI") << 1u;
+        QTest::newRow("sales representative") << QStringLiteral("TEMSILCI") << 2u;
+        QTest::newRow("head office") << QStringLiteral("DEPO") << 3u;
+    }
+
+    void answeredOrRefusedClearly()
+    {
+        QFETCH(QString, user);
+        QFETCH(quint32, seed);
+        seed += quint32(qEnvironmentVariableIntValue("PARVELA_TEST_SEED")) * 1000;
+        const MethodRegistry &registry = m_fixture->server().registry();
+        QStringList methods = registry.names();
+        methods.removeIf(leftOut);
+        methods.sort();
+        QVERIFY(methods.size() > 40);
+
+        ArgumentMaker arguments(seed, m_fixture->login(user));
+        QRandomGenerator choice(seed + 1);
+        Connection connection(m_fixture->server().port(), m_fixture->session(user));
+        QStringList faults;
+        int answered = 0;
+        constexpr int calls = 1500;
+        for (int i = 0; i < calls; ++i) {
+            const QString method = methods.at(int(choice.bounded(methods.size())));
+            const MethodSpec *spec = registry.find(QLatin1String(MethodRegistry::classPrefix) + method);
+            QList<Value> inputs;
+            for (const ParamSpec &p : spec->params) {
+                if (p.direction != ParamDirection::Return)
+                    inputs.append(arguments.make(p.type));
+            }
+            const QString error = connection.call(*spec, method, inputs);
+            answered += error.isEmpty();
+            // A refusal must say something: a blank message is no clearer than the catch-all.
+            if (error == catchAll || error.trimmed().isEmpty() != error.isEmpty())
+                faults.append(method + QStringLiteral(" (call %1): \"%2\"").arg(i).arg(error));
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("seed %1:\n").arg(seed) + faults.join(QLatin1Char('\n'))));
+        QVERIFY2(answered > calls / 10, qPrintable(QStringLiteral("only %1 calls answered").arg(answered)));
+        const QString echo = QStringLiteral("EchoString");
+        QCOMPARE(connection.call(*registry.find(QLatin1String(MethodRegistry::classPrefix) + echo), echo,
+                                 {Value::text(QStringLiteral("hâlâ"))}),
+                 QString());
+        QCOMPARE(storeCheck(), QStringLiteral("ok"));
+    }
+};
+
+QTEST_MAIN(TestRandomCalls)
+#include "tst_randomcalls.moc"
