@@ -1,5 +1,5 @@
 // Thousands of calls with arguments nobody would send, from signed-in users of every kind: each is
-// answered, or refused with a message that says why, never with the server's catch-all failure;
+// answered, or refused with a message that says why, never with a catch-all failure;
 // the server keeps serving, and the store stays whole. The arguments come from a seeded
 // generator (PARVELA_TEST_SEED=N picks another run; a failure prints its seed).
 
@@ -18,8 +18,13 @@
 
 namespace {
 
-// The answer of a call that failed in a way no check of the server foresaw.
-const QString catchAll = QStringLiteral("Sunucu hatası: işlem tamamlanamadı.");
+// The answers of a call that failed in a way no check of the server foresaw: inside the server,
+// and in the store (a constraint, a type or a number the engine refused).
+bool unforeseen(const QString &error)
+{
+    return error == QLatin1String("Sunucu hatası: işlem tamamlanamadı.")
+           || error == QLatin1String("Veritabanı hatası: işlem tamamlanamadı.");
+}
 
 // Methods left out: signing in again and the sign-out notice end or replace the session the
 // rest of the run calls with.
@@ -265,8 +270,8 @@ private Q_SLOTS:
             }
             const QString error = connection.call(*spec, method, inputs);
             answered += error.isEmpty();
-            // A refusal must say something: a blank message is no clearer than the catch-all.
-            if (error == catchAll || error.trimmed().isEmpty() != error.isEmpty())
+            // A refusal must say something: a blank message is no clearer than a catch-all.
+            if (unforeseen(error) || error.trimmed().isEmpty() != error.isEmpty())
                 faults.append(method + QStringLiteral(" (call %1): \"%2\"").arg(i).arg(error));
         }
         faults.removeDuplicates();
