@@ -26,8 +26,8 @@ bool unforeseen(const QString &error)
            || error == QLatin1String("Veritabanı hatası: işlem tamamlanamadı.");
 }
 
-// Methods left out: signing in again and the sign-out notice end or replace the session the
-// rest of the run calls with.
+// Methods left out where a user is signed in: signing in again and the sign-out notice end or
+// replace the session the rest of the run calls with.
 bool leftOut(const QString &method)
 {
     return method == QLatin1String("GirisYap") || method == QLatin1String("CikisGonder");
@@ -241,6 +241,7 @@ private Q_SLOTS:
         QTest::newRow("dealer") << QStringLiteral("BAYI") << 1u;
         QTest::newRow("sales representative") << QStringLiteral("TEMSILCI") << 2u;
         QTest::newRow("head office") << QStringLiteral("DEPO") << 3u;
+        QTest::newRow("nobody signed in") << QString() << 4u;
     }
 
     void answeredOrRefusedClearly()
@@ -250,13 +251,14 @@ private Q_SLOTS:
         seed += quint32(qEnvironmentVariableIntValue("PARVELA_TEST_SEED")) * 1000;
         const MethodRegistry &registry = m_fixture->server().registry();
         QStringList methods = registry.names();
-        methods.removeIf(leftOut);
+        if (!user.isEmpty())
+            methods.removeIf(leftOut);
         methods.sort();
         QVERIFY(methods.size() > 40);
 
-        ArgumentMaker arguments(seed, m_fixture->login(user));
+        ArgumentMaker arguments(seed, user.isEmpty() ? TSonucBilgisi() : m_fixture->login(user));
         QRandomGenerator choice(seed + 1);
-        Connection connection(m_fixture->server().port(), m_fixture->session(user));
+        Connection connection(m_fixture->server().port(), user.isEmpty() ? QString() : m_fixture->session(user));
         QStringList faults;
         int answered = 0;
         constexpr int calls = 1500;
@@ -276,10 +278,14 @@ private Q_SLOTS:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("seed %1:\n").arg(seed) + faults.join(QLatin1Char('\n'))));
-        QVERIFY2(answered > calls / 10, qPrintable(QStringLiteral("only %1 calls answered").arg(answered)));
+        // Without a session only the sign-in methods and the connection check are served.
+        QVERIFY2(answered > (user.isEmpty() ? 10 : calls / 10),
+                 qPrintable(QStringLiteral("only %1 calls answered").arg(answered)));
+        // The server still serves, on a new connection of a signed-in user.
         const QString echo = QStringLiteral("EchoString");
-        QCOMPARE(connection.call(*registry.find(QLatin1String(MethodRegistry::classPrefix) + echo), echo,
-                                 {Value::text(QStringLiteral("hâlâ"))}),
+        Connection after(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
+        QCOMPARE(after.call(*registry.find(QLatin1String(MethodRegistry::classPrefix) + echo), echo,
+                            {Value::text(QStringLiteral("hâlâ"))}),
                  QString());
         QCOMPARE(storeCheck(), QStringLiteral("ok"));
     }
