@@ -13,7 +13,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <cmath>
+#include <array>
 #include <limits>
 
 namespace {
@@ -33,6 +33,7 @@ bool leftOut(const QString &method)
     return method == QLatin1String("GirisYap") || method == QLatin1String("CikisGonder");
 }
 
+// The arguments of the calls, drawn from a seeded generator around one user's own numbers.
 class ArgumentMaker
 {
 public:
