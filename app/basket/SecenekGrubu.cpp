@@ -1,6 +1,7 @@
 #include "app/basket/SecenekGrubu.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -29,11 +30,25 @@ void SecenekGrubu::ekle(const QString &metin, int id)
 {
     auto *d = new QRadioButton(metin, this);
     d->setAccessibleName(title() + QLatin1Char(' ') + metin);
+    d->installEventFilter(this);
     m_grup->addButton(d, int(m_dugmeler.size()));
     m_duzen->insertWidget(m_duzen->count() - 1, d);
     d->show(); // items come after the group is on screen
     m_dugmeler.append(d);
     m_idler.append(id);
+}
+
+// Qt lets Tab land on whichever item comes first in the tab order (and Shift+Tab on the last),
+// and leaves the group at the next Tab; the chosen item takes that focus over.
+bool SecenekGrubu::eventFilter(QObject *nesne, QEvent *olay)
+{
+    if (olay->type() == QEvent::FocusIn) {
+        const Qt::FocusReason neden = static_cast<QFocusEvent *>(olay)->reason();
+        QAbstractButton *secili = m_grup->checkedButton();
+        if ((neden == Qt::TabFocusReason || neden == Qt::BacktabFocusReason) && secili && secili != nesne)
+            secili->setFocus(neden);
+    }
+    return QGroupBox::eventFilter(nesne, olay);
 }
 
 int SecenekGrubu::seciliIndeks() const

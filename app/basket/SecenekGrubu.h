@@ -8,7 +8,8 @@ class QRadioButton;
 class QVBoxLayout;
 
 // A titled radio group whose items carry a text and an integer id (delivery options, cargo
-// types). Arrow keys move between the items, as in any radio group.
+// types). Arrow keys move between the items, as in any radio group; Tab and Shift+Tab enter the
+// group at its chosen item, so the focus and the choice a screen reader reads are the same.
 class SecenekGrubu : public QGroupBox
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     int seciliId() const;
     QString seciliMetin() const;
     QRadioButton *dugme(int indeks) const { return m_dugmeler.value(indeks); }
+
+protected:
+    bool eventFilter(QObject *nesne, QEvent *olay) override;
 
 Q_SIGNALS:
     // An item became the chosen one, however it was chosen: a click, Space, the arrow keys,
