@@ -127,11 +127,16 @@ void sepetSatirSil(MethodContext &ctx, ServerCall &c)
 
 void sepetSecimGuncelle(MethodContext &ctx, ServerCall &c)
 {
+    // A line is ticked (1) or not (0); an order takes the lines ticked with 1, so any other mark
+    // would show a tick in the list for a line the order leaves out.
+    const int secim = c.int32(1);
+    if (secim != 0 && secim != 1)
+        Checks::fail(QStringLiteral("Seçim 0 ya da 1 olmalıdır (%1)").arg(secim));
     StoreDb &db = ctx.store.db();
     if (!Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0)))
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
     Transaction tx(db, WriteScope::rows());
-    db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(c.int32(1), c.int32(0)).run();
+    db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(secim, c.int32(0)).run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
     tx.commit();

@@ -99,6 +99,8 @@ private Q_SLOTS:
         }) << "İndirim oranı 0 ile 100 arasında olmalıdır";
         QTest::newRow("missing login record") << Call([](P &p, B) { p.SepetHepsiniSil(nullptr); })
                                               << "Kullanıcı bilgisi gönderilmedi";
+        QTest::newRow("tick other than 0 or 1") << Call([](P &p, B) { p.SepetSecimGuncelle(1, 7); })
+                                                << "Seçim 0 ya da 1 olmalıdır (7)";
         QTest::newRow("unknown basket line") << Call([](P &p, B b) {
             p.SepetGuncelle(ServerFixture::copy(b), 1, 0, {}, {}, 1, 20, 10, 0, b.Sirano, 99999);
         }) << "Sepet satırı bulunamadı";
