@@ -55,9 +55,11 @@ void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context
                  [](ServerCall &c) { c.setResult(Value::text(c.text(0))); });
     registry.add(QStringLiteral("ReverseString"), {inParam("Value", ValueType::Text)}, ValueType::Text,
                  [](ServerCall &c) {
-                     QString s = c.text(0);
-                     std::reverse(s.begin(), s.end());
-                     c.setResult(Value::text(s));
+                     // By character: a character outside the basic plane is two UTF-16 units,
+                     // which reversed apart would no longer make a character.
+                     QList<uint> characters = c.text(0).toUcs4();
+                     std::reverse(characters.begin(), characters.end());
+                     c.setResult(Value::text(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size())));
                  });
 
     addSignInMethods(registry, context);

@@ -69,6 +69,7 @@ private Q_SLOTS:
         TServerMethods1Client proxy(*c);
         QCOMPARE(proxy.EchoString(QStringLiteral("Çığ öğün")), QStringLiteral("Çığ öğün"));
         QCOMPARE(proxy.ReverseString(QStringLiteral("abc")), QStringLiteral("cba"));
+        QCOMPARE(proxy.ReverseString(QStringLiteral("a\U0001F697ç")), QStringLiteral("ç\U0001F697a"));
         try {
             proxy.command(QStringLiteral("Hata")).execute();
             QFAIL("no error raised");

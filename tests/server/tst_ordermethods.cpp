@@ -118,6 +118,16 @@ private Q_SLOTS:
         m_rep = m_fixture->login(QStringLiteral("MUDUR"));
     }
 
+    // The framework's test pair: the text back as sent, and reversed by character.
+    void echoAndReverse()
+    {
+        auto c = m_fixture->connect(QStringLiteral("BAYI"));
+        TServerMethods1Client proxy(*c);
+        const QString text = QStringLiteral("Çığ \U0001F697 öğün");
+        QCOMPARE(proxy.EchoString(text), text);
+        QCOMPARE(proxy.ReverseString(text), QStringLiteral("nüğö \U0001F697 ğıÇ"));
+    }
+
     void resultColumns_data()
     {
         QTest::addColumn<Call>("call");
