@@ -45,8 +45,10 @@ bool SecenekGrubu::eventFilter(QObject *nesne, QEvent *olay)
     if (olay->type() == QEvent::FocusIn) {
         const Qt::FocusReason neden = static_cast<QFocusEvent *>(olay)->reason();
         QAbstractButton *secili = m_grup->checkedButton();
-        if ((neden == Qt::TabFocusReason || neden == Qt::BacktabFocusReason) && secili && secili != nesne)
+        if ((neden == Qt::TabFocusReason || neden == Qt::BacktabFocusReason) && secili && secili != nesne) {
             secili->setFocus(neden);
+            return true; // the item passed over has lost the focus already
+        }
     }
     return QGroupBox::eventFilter(nesne, olay);
 }
