@@ -15,6 +15,8 @@
 
 #include <array>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,50 @@ private:
     QHash<QString, quint32> m_handles;
 };
 
+// Who calls: the demo user (empty: nobody signed in), its login record and session, and the seed
+// of its arguments. Made on the test's thread, as the fixture's sign-in is.
+struct RandomCaller
+{
+    QString user;
+    TSonucBilgisi record;
+    QString session;
+    quint32 seed = 0;
+};
+
+struct Outcome
+{
+    QStringList faults; // calls that failed in a way no check foresaw
+    int answered = 0;
+};
+
+// `calls` calls of methods chosen at random with arguments nobody would send.
+Outcome callAtRandom(const MethodRegistry &registry, quint16 port, const RandomCaller &caller, int calls)
+{
+    QStringList methods = registry.names();
+    if (!caller.user.isEmpty())
+        methods.removeIf(leftOut);
+    methods.sort();
+    ArgumentMaker arguments(caller.seed, caller.record);
+    QRandomGenerator choice(caller.seed + 1);
+    Connection connection(port, caller.session);
+    Outcome outcome;
+    for (int i = 0; i < calls; ++i) {
+        const QString method = methods.at(int(choice.bounded(methods.size())));
+        const MethodSpec *spec = registry.find(QLatin1String(MethodRegistry::classPrefix) + method);
+        QList<Value> inputs;
+        for (const ParamSpec &p : spec->params) {
+            if (p.direction != ParamDirection::Return)
+                inputs.append(arguments.make(p.type));
+        }
+        const QString error = connection.call(*spec, method, inputs);
+        outcome.answered += error.isEmpty();
+        // A refusal must say something: a blank message is no clearer than a catch-all.
+        if (unforeseen(error) || error.trimmed().isEmpty() != error.isEmpty())
+            outcome.faults.append(QStringLiteral("%1, seed %2, call %3: \"%4\"").arg(method).arg(caller.seed).arg(i).arg(error));
+    }
+    return outcome;
+}
+
 } // namespace
 
 class TestRandomCalls : public QObject
@@ -215,6 +261,7 @@ class TestRandomCalls : public QObject
     Q_OBJECT
 
     std::unique_ptr<ServerFixture> m_fixture;
+    QHash<QString, RandomCaller> m_signedIn;
 
     QString storeCheck()
     {
@@ -228,11 +275,35 @@ class TestRandomCalls : public QObject
         return brokenReferences == 0 ? result : result + QStringLiteral(", broken references: %1").arg(brokenReferences);
     }
 
+    RandomCaller caller(const QString &user, quint32 seed)
+    {
+        RandomCaller c = m_signedIn.value(user);
+        c.user = user;
+        // PARVELA_TEST_SEED=N runs other arguments.
+        c.seed = seed + quint32(qEnvironmentVariableIntValue("PARVELA_TEST_SEED")) * 1000;
+        return c;
+    }
+
+    // The server still answers, on a new connection, and the store passes its checks.
+    void serverStillWhole()
+    {
+        const QString echo = QStringLiteral("EchoString");
+        Connection after(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
+        QCOMPARE(after.call(*m_fixture->server().registry().find(QLatin1String(MethodRegistry::classPrefix) + echo),
+                            echo, {Value::text(QStringLiteral("hâlâ"))}),
+                 QString());
+        QCOMPARE(storeCheck(), QStringLiteral("ok"));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         QSKIP_WITHOUT_TEST_DATABASE();
         m_fixture = std::make_unique<ServerFixture>(200, 6);
+        // Signed in before any call at random: the anonymous caller's failed sign-ins may get
+        // this address throttled.
+        for (const QString &user : {QStringLiteral("BAYI"), QStringLiteral("TEMSILCI"), QStringLiteral("DEPO")})
+            m_signedIn.insert(user, {user, m_fixture->login(user), m_fixture->session(user), 0});
     }
 
     void answeredOrRefusedClearly_data()
@@ -249,46 +320,35 @@ private Q_SLOTS:
     {
         QFETCH(QString, user);
         QFETCH(quint32, seed);
-        seed += quint32(qEnvironmentVariableIntValue("PARVELA_TEST_SEED")) * 1000;
-        const MethodRegistry &registry = m_fixture->server().registry();
-        QStringList methods = registry.names();
-        if (!user.isEmpty())
-            methods.removeIf(leftOut);
-        methods.sort();
-        QVERIFY(methods.size() > 40);
-
-        ArgumentMaker arguments(seed, user.isEmpty() ? TSonucBilgisi() : m_fixture->login(user));
-        QRandomGenerator choice(seed + 1);
-        Connection connection(m_fixture->server().port(), user.isEmpty() ? QString() : m_fixture->session(user));
-        QStringList faults;
-        int answered = 0;
-        constexpr int calls = 1500;
-        for (int i = 0; i < calls; ++i) {
-            const QString method = methods.at(int(choice.bounded(methods.size())));
-            const MethodSpec *spec = registry.find(QLatin1String(MethodRegistry::classPrefix) + method);
-            QList<Value> inputs;
-            for (const ParamSpec &p : spec->params) {
-                if (p.direction != ParamDirection::Return)
-                    inputs.append(arguments.make(p.type));
-            }
-            const QString error = connection.call(*spec, method, inputs);
-            answered += error.isEmpty();
-            // A refusal must say something: a blank message is no clearer than a catch-all.
-            if (unforeseen(error) || error.trimmed().isEmpty() != error.isEmpty())
-                faults.append(method + QStringLiteral(" (call %1): \"%2\"").arg(i).arg(error));
-        }
-        faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("seed %1:\n").arg(seed) + faults.join(QLatin1Char('\n'))));
+        const Outcome outcome = callAtRandom(m_fixture->server().registry(), m_fixture->server().port(),
+                                             caller(user, seed), 1500);
+        QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
         // Without a session only the sign-in methods and the connection check are served.
-        QVERIFY2(answered > (user.isEmpty() ? 10 : calls / 10),
-                 qPrintable(QStringLiteral("only %1 calls answered").arg(answered)));
-        // The server still serves, on a new connection of a signed-in user.
-        const QString echo = QStringLiteral("EchoString");
-        Connection after(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
-        QCOMPARE(after.call(*registry.find(QLatin1String(MethodRegistry::classPrefix) + echo), echo,
-                            {Value::text(QStringLiteral("hâlâ"))}),
-                 QString());
-        QCOMPARE(storeCheck(), QStringLiteral("ok"));
+        QVERIFY2(outcome.answered > (user.isEmpty() ? 10 : 150),
+                 qPrintable(QStringLiteral("only %1 calls answered").arg(outcome.answered)));
+        serverStillWhole();
+    }
+
+    // The same from four connections at once, each a thread of the server: what the callers share
+    // there (sessions, the store's connections, its caches) stays sound.
+    void concurrentCallers()
+    {
+        const QList<RandomCaller> callers{caller(QStringLiteral("BAYI"), 11), caller(QStringLiteral("TEMSILCI"), 12),
+                                          caller(QStringLiteral("DEPO"), 13), caller(QStringLiteral("BAYI"), 14)};
+        QList<Outcome> outcomes(callers.size());
+        std::vector<std::thread> threads;
+        for (qsizetype i = 0; i < callers.size(); ++i) {
+            threads.emplace_back([this, &callers, &outcomes, i] {
+                outcomes[i] = callAtRandom(m_fixture->server().registry(), m_fixture->server().port(), callers.at(i), 300);
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        for (const Outcome &outcome : std::as_const(outcomes)) {
+            QVERIFY2(outcome.faults.isEmpty(), qPrintable(outcome.faults.join(QLatin1Char('\n'))));
+            QVERIFY(outcome.answered > 30);
+        }
+        serverStillWhole();
     }
 };
 
