@@ -38,8 +38,8 @@ void SecenekGrubu::ekle(const QString &metin, int id)
     m_idler.append(id);
 }
 
-// Qt lets Tab land on whichever item comes first in the tab order (and Shift+Tab on the last),
-// and leaves the group at the next Tab; the chosen item takes that focus over.
+// Qt lets Tab and Shift+Tab land on the group's first item, whichever is chosen, and leaves the
+// group at the next Tab; the chosen item takes that focus over.
 bool SecenekGrubu::eventFilter(QObject *nesne, QEvent *olay)
 {
     if (olay->type() == QEvent::FocusIn) {
