@@ -17,8 +17,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -58,6 +62,23 @@ QStringList adsizKontroller(QWidget &pencere)
     return adsizlar;
 }
 
+// Controls of `pencere` a mouse user can work that Tab never reaches, each as "class objectName".
+// A grid's header is no Tab stop: its sorting and filters are the grid's keys (Alt+Down and the
+// grid's menu).
+QStringList klavyesizKontroller(QWidget &pencere)
+{
+    QStringList klavyesiz;
+    for (QWidget *w : pencere.findChildren<QWidget *>()) {
+        const bool denetim = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                             || (qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QHeaderView *>(w));
+        if (denetim && w->isVisibleTo(&pencere) && w->isEnabled() && !(w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy())
+            klavyesiz.append(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName());
+    }
+    return klavyesiz;
+}
+
 // The windows shown now that were not shown before `oncekiler`.
 QList<QWidget *> yeniPencereler(const QList<QWidget *> &oncekiler)
 {
@@ -79,7 +100,8 @@ QList<QWidget *> acikPencereler()
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
 
 // Every control a keyboard user reaches in the main window, in each of its tabs and in each
-// window its command palette opens, has a name a screen reader can say.
+// window its command palette opens, has a name a screen reader can say; and every control a
+// mouse can work is one the keyboard reaches.
 class TestKontrolAdlari : public QObject
 {
     Q_OBJECT
@@ -118,6 +140,8 @@ private Q_SLOTS:
             pencereler += !ulasilanKontroller(pencere).isEmpty();
             for (const QString &k : adsizKontroller(pencere))
                 adsizlar.append(nerede + QStringLiteral(": ") + k);
+            for (const QString &k : klavyesizKontroller(pencere))
+                adsizlar.append(nerede + QStringLiteral(": no Tab stop: ") + k);
         };
         AnaPencereKomutlari komutlar(*form);
         for (const PaletteEntry &girdi : komutlar.girdiler()) {
@@ -180,7 +204,7 @@ private Q_SLOTS:
         pencere->show();
         QVERIFY(QTest::qWaitForWindowExposed(pencere.get()));
         QVERIFY(ulasilanKontroller(*pencere).size() >= enAz);
-        const QStringList adsizlar = adsizKontroller(*pencere);
+        const QStringList adsizlar = adsizKontroller(*pencere) + klavyesizKontroller(*pencere);
         QVERIFY2(adsizlar.isEmpty(), qPrintable(adsizlar.join(QLatin1Char('\n'))));
     }
 };
