@@ -1,5 +1,5 @@
 #include "AnaPencereGirisi.h"
-#include "AnaPencereKomutlari.h"
+#include "PaletGezintisi.h"
 #include "ProgramBaslangici.h"
 #include "ServerFixture.h"
 #include "TForm1.h"
@@ -79,22 +79,6 @@ QStringList klavyesizKontroller(QWidget &pencere)
     return klavyesiz;
 }
 
-// The windows shown now that were not shown before `oncekiler`.
-QList<QWidget *> yeniPencereler(const QList<QWidget *> &oncekiler)
-{
-    QList<QWidget *> yeniler;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && !oncekiler.contains(w))
-            yeniler.append(w);
-    }
-    return yeniler;
-}
-
-QList<QWidget *> acikPencereler()
-{
-    return yeniPencereler({});
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
@@ -143,34 +127,7 @@ private Q_SLOTS:
             for (const QString &k : klavyesizKontroller(pencere))
                 adsizlar.append(nerede + QStringLiteral(": no Tab stop: ") + k);
         };
-        AnaPencereKomutlari komutlar(*form);
-        for (const PaletteEntry &girdi : komutlar.girdiler()) {
-            // Actions that send or change something are not windows to look at.
-            if (girdi.kind != QLatin1String("Sekme") && girdi.kind != QLatin1String("Pencere"))
-                continue;
-            const QList<QWidget *> oncekiler = acikPencereler();
-            // A window that opens modally is looked at while it is up, then closed.
-            QTimer modal;
-            modal.setInterval(20);
-            connect(&modal, &QTimer::timeout, &modal, [&] {
-                QWidget *w = QApplication::activeModalWidget();
-                if (!w || !w->isVisible() || oncekiler.contains(w))
-                    return;
-                QTest::qWait(300); // what it loads on showing
-                denetle(*w, girdi.name);
-                w->close();
-            });
-            modal.start();
-            girdi.run();
-            modal.stop();
-            QTest::qWait(300);
-            for (QWidget *w : yeniPencereler(oncekiler)) {
-                denetle(*w, girdi.name);
-                w->close();
-            }
-            if (girdi.kind == QLatin1String("Sekme"))
-                denetle(*form, girdi.name);
-        }
+        paletPencereleriniGez(*form, denetle);
         QVERIFY(pencereler >= 13); // ten tabs and three windows
         QVERIFY2(adsizlar.isEmpty(), qPrintable(adsizlar.join(QLatin1Char('\n'))));
     }

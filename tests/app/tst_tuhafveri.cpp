@@ -4,7 +4,7 @@
 // palette opens and shows its rows, a search finds the odd items, and the program keeps going.
 
 #include "AnaPencereGirisi.h"
-#include "AnaPencereKomutlari.h"
+#include "PaletGezintisi.h"
 #include "ProgramBaslangici.h"
 #include "AramaKutusu.h"
 #include "ServerFixture.h"
@@ -65,30 +65,8 @@ private Q_SLOTS:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
-        AnaPencereKomutlari komutlar(*form);
         int acilan = 0;
-        for (const PaletteEntry &girdi : komutlar.girdiler()) {
-            if (girdi.kind != QLatin1String("Sekme") && girdi.kind != QLatin1String("Pencere"))
-                continue;
-            // A window that opens modally is closed once it has loaded.
-            QTimer modal;
-            modal.setInterval(50);
-            connect(&modal, &QTimer::timeout, &modal, [&] {
-                if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible() && w != form.get()) {
-                    QTest::qWait(500);
-                    w->close();
-                }
-            });
-            modal.start();
-            girdi.run();
-            modal.stop();
-            QTest::qWait(500); // what the tab loads on showing
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && w != form.get() && w->isWindow() && !w->inherits("QMenu"))
-                    w->close();
-            }
-            ++acilan;
-        }
+        paletPencereleriniGez(*form, [&acilan](QWidget &, const QString &) { ++acilan; });
         QVERIFY(acilan >= 13);
 
         // A search finds the items with the long names, and the grid holds them.
