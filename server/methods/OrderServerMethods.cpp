@@ -14,6 +14,9 @@
 #include "Store.h"
 #include "Transaction.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 // Stores made before passwords were hashed keep them in plain text; they are hashed once.
 void hashPlainPasswords(StoreDb &db)
@@ -57,9 +60,9 @@ void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context
                  [](ServerCall &c) {
                      // By character: a character outside the basic plane is two UTF-16 units,
                      // which reversed apart would no longer make a character.
-                     QList<uint> characters = c.text(0).toUcs4();
+                     std::u32string characters = c.text(0).toStdU32String();
                      std::reverse(characters.begin(), characters.end());
-                     c.setResult(Value::text(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size())));
+                     c.setResult(Value::text(QString::fromStdU32String(characters)));
                  });
 
     addSignInMethods(registry, context);

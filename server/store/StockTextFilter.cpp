@@ -119,16 +119,17 @@ QList<QList<QStringList>> narrowingTrigrams(const QList<QList<QList<Trigram>>> &
 {
     const bool counted = itemsInAll > 0;
     const double all = double(std::max<qint64>(itemsInAll, 1));
+    QList<double> shares;
+    for (const QList<QList<Trigram>> &spellings : ranked)
+        shares.append(shareOf(spellings, all));
     QList<qsizetype> byShare(ranked.size());
     std::iota(byShare.begin(), byShare.end(), 0);
-    std::stable_sort(byShare.begin(), byShare.end(), [&](qsizetype a, qsizetype b) {
-        return shareOf(ranked.at(a), all) < shareOf(ranked.at(b), all);
-    });
+    std::stable_sort(byShare.begin(), byShare.end(),
+                     [&shares](qsizetype a, qsizetype b) { return shares.at(a) < shares.at(b); });
     QList<bool> narrowed(ranked.size(), false);
     double candidates = all;
     for (qsizetype n = 0; n < byShare.size(); ++n) {
-        const QList<QList<Trigram>> &spellings = ranked.at(byShare.at(n));
-        const double share = shareOf(spellings, all);
+        const double share = shares.at(byShare.at(n));
         if (n > 0 && counted && !narrowingPays(candidates, share, share * all))
             continue;
         narrowed[byShare.at(n)] = true;

@@ -164,12 +164,12 @@ public:
     Connection(quint16 port, QString session) : m_port(port), m_session(std::move(session)) { open(); }
 
     // The call's error message; empty when it was answered (its rows or bytes read to the end).
-    QString call(const MethodSpec &method, const QString &name, const QList<Value> &inputs)
+    QString call(const MethodSpec &method, const QList<Value> &inputs)
     {
         try {
-            if (!m_handles.contains(name))
-                m_handles.insert(name, m_raw->prepare(name));
-            const QString error = m_raw->execute(m_handles.value(name), inputs);
+            if (!m_handles.contains(method.name))
+                m_handles.insert(method.name, m_raw->prepare(method.name));
+            const QString error = m_raw->execute(m_handles.value(method.name), inputs);
             if (error.isEmpty())
                 readRest(method);
             return error;
@@ -245,7 +245,7 @@ Outcome callAtRandom(const MethodRegistry &registry, quint16 port, const RandomC
             if (p.direction != ParamDirection::Return)
                 inputs.append(arguments.make(p.type));
         }
-        const QString error = connection.call(*spec, method, inputs);
+        const QString error = connection.call(*spec, inputs);
         outcome.answered += error.isEmpty();
         // A refusal must say something: a blank message is no clearer than a catch-all.
         if (unforeseen(error) || error.trimmed().isEmpty() != error.isEmpty())
@@ -287,11 +287,10 @@ class TestRandomCalls : public QObject
     // The server still answers, on a new connection, and the store passes its checks.
     void serverStillWhole()
     {
-        const QString echo = QStringLiteral("EchoString");
+        const MethodSpec *echo =
+            m_fixture->server().registry().find(QLatin1String(MethodRegistry::classPrefix) + QStringLiteral("EchoString"));
         Connection after(m_fixture->server().port(), m_fixture->session(QStringLiteral("BAYI")));
-        QCOMPARE(after.call(*m_fixture->server().registry().find(QLatin1String(MethodRegistry::classPrefix) + echo),
-                            echo, {Value::text(QStringLiteral("hâlâ"))}),
-                 QString());
+        QCOMPARE(after.call(*echo, {Value::text(QStringLiteral("hâlâ"))}), QString());
         QCOMPARE(storeCheck(), QStringLiteral("ok"));
     }
 
