@@ -21,6 +21,7 @@ QList<DemoUsers::Credential> DemoDataGenerator::generate(const Options &options)
         throw DSException(QStringLiteral("Demo verisi en az 1 stok ve 4 cari ister"));
     DemoRandom random(options.seed);
     Transaction tx(m_db);
+    m_db.startBulkLoad();
     ContentWriter content(m_db);
     content.writeChoices();
     const QList<DemoUsers::Credential> credentials =

@@ -39,6 +39,7 @@ public:
     void rebuildSearchIndex() override {}
     TrigramFrequencies *trigramFrequencies() override { return m_trigrams; }
     StockSample *stockSample() override { return m_sample; }
+    void startBulkLoad() override;
     void finishBulkLoad() override;
 
     // Whether the connection can serve the next user: still open and outside a transaction.

@@ -142,6 +142,7 @@ QList<StoreCopy::TableCount> StoreCopy::copy(StoreDb &from, StoreDb &into, const
     const QList<QByteArray> tables = inReferenceOrder(from, tablesOf(from));
     QList<TableCount> counts;
     Transaction tx(into);
+    into.startBulkLoad();
     for (const char *table : {"stok", "kullanici", "cari", "siparis", "fatura"})
         if (into.scalarInt(QByteArray("SELECT COUNT(*) FROM (SELECT 1 FROM ") + table + " LIMIT 1) t") > 0)
             fail(QStringLiteral("Hedef veritabanı boş değil (%1 tablosunda satır var)").arg(QLatin1String(table)));

@@ -70,8 +70,12 @@ public:
     // Where a wide search's first rows lie in the catalogue; null where the index gives them in
     // order anyway (SQLite's full-text table).
     virtual StockSample *stockSample() { return nullptr; }
-    // After rows were written with their keys given (demo data, a copied store): key counters
-    // move past them, and the planner learns the new sizes.
+    // Inside the transaction of a bulk load into an empty store, before its rows: indexes may
+    // gather their entries for the end.
+    virtual void startBulkLoad() {}
+    // After rows were written with their keys given (demo data, a copied store) and committed:
+    // key counters move past them, the indexes are made whole, and the planner learns the new
+    // sizes.
     virtual void finishBulkLoad() = 0;
 
     // `context` is a piece of the statement for the log.

@@ -16,13 +16,14 @@ extern const char *const pgSchemaV3;
 extern const char *const pgSchemaV4;
 extern const char *const pgSchemaV5;
 extern const char *const pgSchemaV6;
+extern const char *const pgSchemaV7;
 extern const char *const pgSearchTablesFill;
 
 namespace {
 // Index i takes the store from version i to i + 1; null where a version changes nothing on that
 // engine.
-const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3, nullptr, nullptr, nullptr};
-const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3, pgSchemaV4, pgSchemaV5, pgSchemaV6};
+const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3, nullptr, nullptr, nullptr, nullptr};
+const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3, pgSchemaV4, pgSchemaV5, pgSchemaV6, pgSchemaV7};
 static_assert(std::size(sqliteSteps) == StoreSchema::currentVersion);
 static_assert(std::size(pgSteps) == StoreSchema::currentVersion);
 } // namespace

@@ -412,6 +412,27 @@ private Q_SLOTS:
         QCOMPARE(a.waitMs(ws, address), qint64(0));
     }
 
+    // The trigram index keeps no list of pending entries, which every search would read through
+    // whole: not after a bulk load, nor after the writes of service (an order's quantities on
+    // every tenth item, a new item, a renamed one). gin_clean_pending_list counts the pages it
+    // had to enter.
+    void searchIndexKeepsNothingPending()
+    {
+        TestDatabase fresh(true);
+        Store store(fresh.location());
+        DemoDataGenerator::Options options{400, 6, 3};
+        options.credentials = ServerFixture::credentials();
+        options.hashCost = PasswordHash::Cost::minimal();
+        DemoDataGenerator(store.db()).generate(options);
+        const QByteArray pendingPages = "SELECT gin_clean_pending_list('stok_ara'::regclass)";
+        QCOMPARE(store.db().scalarInt(pendingPages), qint64(0));
+        store.db().exec("UPDATE stok SET verilensiparis = verilensiparis + 1 WHERE stokno % 10 = 3");
+        store.db().exec("INSERT INTO stok (stokno, barkod, finishkod, adi, birim, kdv, listefiyat, arama)"
+                        " VALUES (100001, '8690100001', 'PVYENI1', 'YENI PARCA', 'ADET', 20, 10, 'PVYENI1 YENI PARCA')");
+        store.db().exec("UPDATE stok SET adi = 'FREN DISKI YENI', arama = arama || ' FREN DISKI YENI' WHERE stokno = 7");
+        QCOMPARE(store.db().scalarInt(pendingPages), qint64(0));
+    }
+
     // A demo SQLite store copied into an empty PostgreSQL one: the same rows, the same amounts
     // through the views, and new rows get keys past the copied ones.
     void copyOfASqliteStore()
