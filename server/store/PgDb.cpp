@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 namespace {
 // The store's advisory locks (any numbers, the same everywhere): one over the whole store, taken
 // alone by a whole-store writer and shared by the narrower ones; one per customer (two-key form).
@@ -209,6 +211,18 @@ void PgDb::finishBulkLoad()
 bool PgDb::reusable() const
 {
     return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+}
+
+bool PgDb::stillOpenAfterWaiting()
+{
+    // An idle connection has nothing to read but a notice, or the server's farewell and the end
+    // of the stream; libpq marks the connection bad once it reads that end.
+    pollfd socket{PQsocket(m_conn), POLLIN, 0};
+    while (reusable() && ::poll(&socket, 1, 0) > 0) {
+        if (!PQconsumeInput(m_conn))
+            return false;
+    }
+    return reusable();
 }
 
 void PgDb::raise(pg_result *result, const QString &context)

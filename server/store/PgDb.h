@@ -44,6 +44,9 @@ public:
 
     // Whether the connection can serve the next user: still open and outside a transaction.
     bool reusable() const;
+    // The same for a connection that waited in the pool: the database may have ended it
+    // meanwhile (a restart, an administrator), which only the socket tells without a round trip.
+    bool stillOpenAfterWaiting();
 
     // Used by PgStatement: runs `sql` with its parameters; `keep` prepares it on the server once.
     pg_result *run(const QByteArray &sql, int count, const unsigned *types,

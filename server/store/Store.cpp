@@ -105,10 +105,13 @@ std::unique_ptr<StoreDb> Store::open()
         return std::make_unique<SqliteDb>(m_location, &m_writeLock);
     std::unique_lock lock(m_poolMutex);
     m_poolFreed.wait(lock, [this] { return !m_idle.empty() || m_open < m_options.maxConnections; });
-    if (!m_idle.empty()) {
+    // Connections the database ended while they waited are closed here, not handed out to fail.
+    while (!m_idle.empty()) {
         std::unique_ptr<StoreDb> db = std::move(m_idle.back());
         m_idle.pop_back();
-        return db;
+        if (static_cast<PgDb *>(db.get())->stillOpenAfterWaiting())
+            return db;
+        --m_open;
     }
     ++m_open;
     lock.unlock();

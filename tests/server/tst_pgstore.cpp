@@ -384,6 +384,27 @@ private Q_SLOTS:
         QCOMPARE(store.db().scalarInt("SELECT COUNT(*) FROM schema_version"), qint64(StoreSchema::currentVersion));
     }
 
+    // A pooled connection the database ended while it waited (a restart, an administrator's
+    // pg_terminate_backend) is left behind: the next call gets a new one, not an error.
+    void connectionEndedWhileIdleIsReplaced()
+    {
+        Store store(m_database->location());
+        const qint64 ended = store.db().scalarInt("SELECT pg_backend_pid()");
+        store.releaseThreadConnection();
+        QCOMPARE(db().scalarInt(QByteArray("SELECT COUNT(*) FROM (SELECT pg_terminate_backend(")
+                                + QByteArray::number(ended) + ")) t"),
+                 qint64(1));
+        const QByteArray stillThere = "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = " + QByteArray::number(ended);
+        QTRY_COMPARE(db().scalarInt(stillThere), qint64(0));
+        qint64 serving = 0;
+        try {
+            serving = store.db().scalarInt("SELECT pg_backend_pid()");
+        } catch (const DSException &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(serving != ended);
+    }
+
     // A session opened through one server is known to another; failures noted by two servers add up.
     void sessionsAndFailuresAreShared()
     {
