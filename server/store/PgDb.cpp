@@ -215,14 +215,11 @@ bool PgDb::reusable() const
 
 bool PgDb::stillOpenAfterWaiting()
 {
-    // An idle connection has nothing to read but a notice, or the server's farewell and the end
-    // of the stream; libpq marks the connection bad once it reads that end.
+    // An idle connection has nothing to read unless the server said farewell (its message comes
+    // before the end of the stream, so libpq would still call the connection good) or, rarely, a
+    // notice; a new connection is the safe choice either way.
     pollfd socket{PQsocket(m_conn), POLLIN, 0};
-    while (reusable() && ::poll(&socket, 1, 0) > 0) {
-        if (!PQconsumeInput(m_conn))
-            return false;
-    }
-    return reusable();
+    return reusable() && ::poll(&socket, 1, 0) == 0;
 }
 
 void PgDb::raise(pg_result *result, const QString &context)
