@@ -28,12 +28,25 @@ const QByteArray cutEveryOtherConnection = "SELECT COUNT(*) FROM (SELECT pg_term
                                            " WHERE datname = current_database() AND pid <> pg_backend_pid()"
                                            " AND backend_type = 'client backend') t";
 
-// Every statement the checks need, on a connection of its own made for them, so a cut never
-// reaches the checks themselves.
+// The checks' statements, each on a connection of its own made for it, so a cut never reaches
+// the checks themselves.
 qint64 scalar(const QString &location, const QByteArray &sql)
 {
     Store store(location);
     const qint64 value = store.db().scalarInt(sql);
+    store.releaseThreadConnection();
+    return value;
+}
+
+QByteArray text(const QString &location, const QByteArray &sql)
+{
+    Store store(location);
+    QByteArray value;
+    {
+        StoreStatement q = store.db().prepare(sql);
+        if (q.step() && !q.isNull(0))
+            value = q.text(0).toLatin1();
+    }
     store.releaseThreadConnection();
     return value;
 }
@@ -174,11 +187,14 @@ private Q_SLOTS:
             }
             return QString();
         };
-        const QByteArray othersLeft = "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                      " AND pid <> pg_backend_pid() AND backend_type = 'client backend'";
         QTRY_COMPARE(basketCalls(), QString()); // the pool holds connections again
-        QVERIFY(scalar(location, cutEveryOtherConnection) > 0);
-        QTRY_COMPARE(scalar(location, othersLeft), qint64(0));
+        // Waits until the ended connections are gone, and so have said their farewell.
+        const QByteArray ended = text(location, "WITH o AS MATERIALIZED (SELECT pid FROM pg_stat_activity"
+                                                " WHERE datname = current_database() AND pid <> pg_backend_pid()"
+                                                " AND backend_type = 'client backend')"
+                                                " SELECT string_agg(pid::text, ',') FROM o WHERE pg_terminate_backend(pid)");
+        QVERIFY(!ended.isEmpty());
+        QTRY_COMPARE(scalar(location, "SELECT COUNT(*) FROM pg_stat_activity WHERE pid IN (" + ended + ")"), qint64(0));
         QCOMPARE(basketCalls(), QString());
     }
 };
