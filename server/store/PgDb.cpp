@@ -35,7 +35,14 @@ QString contextOf(const QByteArray &sql)
 
 PgDb::PgDb(const QString &conninfo)
 {
-    m_conn = PQconnectdb(conninfo.toUtf8().constData());
+    // A database that cannot be reached must fail the call, not hold its thread: libpq waits
+    // without end by default, and a dead peer holds a TCP connection for a quarter of an hour.
+    // These come first, so what the address itself says overrides them.
+    const QByteArray address = conninfo.toUtf8();
+    const char *const keywords[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                    "tcp_user_timeout", "dbname", nullptr};
+    const char *const values[] = {"5", "30", "10", "3", "60000", address.constData(), nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const QString reason = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         PQfinish(m_conn);

@@ -23,12 +23,18 @@
 #include "tests/server/VectorRegisters.h"
 #include "identity/AmountFormat.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 
 class TestPgStore : public QObject
@@ -403,6 +409,27 @@ private Q_SLOTS:
             QFAIL(qPrintable(e.message()));
         }
         QVERIFY(serving != ended);
+    }
+
+    // A database that takes the connection and never answers (a hung host, a half-open link):
+    // opening the store fails within the connect time-out, with the database's reason, instead
+    // of holding the server's thread without end.
+    void silentDatabaseFailsWithinTheTimeout()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        QCOMPARE(::listen(listener, 4), 0); // the kernel takes the connection; nobody answers it
+        QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &length), 0);
+        const QString silent = QStringLiteral("postgresql://parvela@127.0.0.1:%1/yok").arg(ntohs(addr.sin_port));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(DSException, Store{silent});
+        ::close(listener);
+        QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
     }
 
     // A session opened through one server is known to another; failures noted by two servers add up.
