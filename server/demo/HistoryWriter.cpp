@@ -180,7 +180,7 @@ void HistoryWriter::writeCollection(const Customer &customer, double day, double
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bindAll(customer.carino, time, timeText(time), refund ? "Tediye" : "Tahsilat", kind,
                  QStringLiteral("THS%1").arg(m_collectionNumber, 7, 10, QLatin1Char('0')),
-                 std::floor(day) + (kind == QLatin1String("Çek") ? 60 : 0), amount,
+                 std::floor(day) + (kind == u"Çek" ? 60 : 0), amount,
                  refund ? QStringLiteral("İade bedeli") : QStringLiteral("%1 ile ödeme").arg(kind),
                  QStringLiteral("R%1").arg(m_random.digits(8)))
         .run();

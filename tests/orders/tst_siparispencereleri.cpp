@@ -550,7 +550,7 @@ private Q_SLOTS:
         const QString hesap = QStringLiteral("FROM siparis_satir l JOIN siparis o ON o.idno = l.idno WHERE o.carino = %1")
                                   .arg(m_bayi.CARINO);
         int stokno = 0;
-        if (stok == QLatin1String("sipariş edilen"))
+        if (stok == u"sipariş edilen")
             stokno = int(sayi(QStringLiteral("SELECT MAX(l.stokno) ") + hesap));
         else if (stok != QLatin1String("0"))
             stokno = int(sayi(QStringLiteral("SELECT MIN(stokno) FROM stok WHERE stokno NOT IN (SELECT l.stokno ")

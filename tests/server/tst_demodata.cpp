@@ -103,6 +103,11 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM stok s WHERE ABS(s.verilensiparis - (SELECT TOTAL(l.bakiye)"
                        " FROM siparis_satir l WHERE l.stokno = s.stokno)) > 0.0001"),
                  qint64(0));
+        // A cheque falls due sixty days after it was taken; every other collection on its day.
+        QVERIFY(count("SELECT COUNT(*) FROM tahsilat WHERE cins = 'Çek'") > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tahsilat WHERE vade - CAST(tarih AS INTEGER)"
+                       " <> CASE WHEN cins = 'Çek' THEN 60 ELSE 0 END"),
+                 qint64(0));
         // Barcodes are EAN-13 with a valid check digit.
         StoreStatement codes = m_store->db().prepare("SELECT barkod FROM stok");
         while (codes.step()) {

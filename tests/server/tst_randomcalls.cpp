@@ -24,8 +24,7 @@ namespace {
 // and in the store (a constraint, a type or a number the engine refused).
 bool unforeseen(const QString &error)
 {
-    return error == QLatin1String("Sunucu hatası: işlem tamamlanamadı.")
-           || error == QLatin1String("Veritabanı hatası: işlem tamamlanamadı.");
+    return error == u"Sunucu hatası: işlem tamamlanamadı." || error == u"Veritabanı hatası: işlem tamamlanamadı.";
 }
 
 // Methods left out where a user is signed in: signing in again and the sign-out notice end or
