@@ -22,6 +22,9 @@ StoreFailure failureOf(const char *sqlState)
     const QByteArrayView state(sqlState ? sqlState : "");
     if (state == "53100") // disk_full
         return StoreFailure::DiskFull;
+    // connection_exception, and the server ending the session (shut down, crashed, starting up)
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return StoreFailure::Unreachable;
     if (state == "25006" || state == "42501") // read_only_sql_transaction, insufficient_privilege
         return StoreFailure::ReadOnly;
     return StoreFailure::Other;
@@ -48,7 +51,7 @@ PgDb::PgDb(const QString &conninfo)
         PQfinish(m_conn);
         m_conn = nullptr;
         // The address may hold a password: the log gets the reason only.
-        StoreDb::failWithLog(reason, QStringLiteral("connect"));
+        StoreDb::failWithLog(reason, QStringLiteral("connect"), StoreFailure::Unreachable);
     }
     // Numbers as the client reads them, whatever the server's defaults. Kept statements are
     // planned for their values each time: how many items a LIKE pattern matches decides between
@@ -232,7 +235,10 @@ bool PgDb::stillOpenAfterWaiting()
 void PgDb::raise(pg_result *result, const QString &context)
 {
     const QString reason = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
-    const StoreFailure failure = failureOf(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    // A connection that broke answers with libpq's own text and no state of the server's.
+    const StoreFailure failure = PQstatus(m_conn) == CONNECTION_BAD
+                                     ? StoreFailure::Unreachable
+                                     : failureOf(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
     PQclear(result);
     StoreDb::failWithLog(reason.isEmpty() ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : reason, context,
                          failure);

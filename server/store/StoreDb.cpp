@@ -24,6 +24,11 @@ QString clientText(StoreFailure failure)
     case StoreFailure::ReadOnly:
         return QStringLiteral("Sunucunun veritabanı şu anda yalnızca okunabilir: işlem kaydedilemedi, hiçbir "
                               "değişiklik yapılmadı. Lütfen daha sonra yeniden deneyin.");
+    // A connection lost during a commit may have stored it: the user is told to try again,
+    // which an order's key makes safe, not that nothing changed.
+    case StoreFailure::Unreachable:
+        return QStringLiteral("Sunucu şu anda veritabanına ulaşamıyor: işlem tamamlanmamış olabilir. "
+                              "Lütfen biraz sonra yeniden deneyin.");
     default:
         return QStringLiteral("Veritabanı hatası: işlem tamamlanamadı.");
     }

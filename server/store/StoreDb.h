@@ -27,7 +27,8 @@ struct WriteScope
 };
 
 // Why the engine refused: decides the text the client reads.
-enum class StoreFailure { Other, DiskFull, ReadOnly };
+// Unreachable: the database could not be reached, or ended the connection during the call.
+enum class StoreFailure { Other, DiskFull, ReadOnly, Unreachable };
 
 // One connection of the order store, whatever the engine. Used by one thread at a time; every
 // failure raises DSException ("EVeritabaniHatasi"). Statements are written in the store's SQL:

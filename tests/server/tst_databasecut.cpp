@@ -1,9 +1,9 @@
 // The order server while PostgreSQL ends its connections now and then (a restart, an
 // administrator, a failover): two dealers fill their baskets and send orders, repeating a
 // failed call as the program lets its user do, while another thread ends every other
-// connection to the database every few milliseconds. A call may fail, with a message of the
-// database; none may be reported done and lost, or done twice, and nothing may be stored in
-// part. Once the cuts stop, the next calls succeed at once. PostgreSQL only (the _pg run).
+// connection to the database every few milliseconds. A call may fail, saying that the database
+// cannot be reached; none may be reported done and lost, or done twice, and nothing may be
+// stored in part. Once the cuts stop, the next calls succeed at once. PostgreSQL only (the _pg run).
 
 #include "DSException.h"
 #include "ServerFixture.h"
@@ -56,7 +56,7 @@ struct DealerRun
 {
     QStringList confirmedKeys;
     int failedCalls = 0;
-    QStringList unexpected; // failures that are not the database's
+    QStringList unexpected; // failures other than the database's connection ending
 };
 
 } // namespace
@@ -68,7 +68,7 @@ class TestDatabaseCut : public QObject
     std::unique_ptr<ServerFixture> m_fixture;
 
     // Repeats `call` until it succeeds, as a user presses the button again after an error; a
-    // failure must be the database's, said as such. Gives up after many tries.
+    // failure must say that the database could not be reached. Gives up after many tries.
     bool untilDone(DealerRun &run, const std::function<void()> &call)
     {
         for (int attempt = 0; attempt < 200; ++attempt) {
@@ -77,7 +77,7 @@ class TestDatabaseCut : public QObject
                 return true;
             } catch (const DSException &e) {
                 ++run.failedCalls;
-                if (!e.message().startsWith(u"Veritabanı hatası"))
+                if (!e.message().startsWith(u"Sunucu şu anda veritabanına ulaşamıyor"))
                     run.unexpected.append(e.message());
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }

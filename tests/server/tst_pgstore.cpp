@@ -412,8 +412,8 @@ private Q_SLOTS:
     }
 
     // A database that takes the connection and never answers (a hung host, a half-open link):
-    // opening the store fails within the connect time-out, with the database's reason, instead
-    // of holding the server's thread without end.
+    // opening the store fails within the connect time-out, saying the database cannot be
+    // reached, instead of holding the server's thread without end.
     void silentDatabaseFailsWithinTheTimeout()
     {
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -427,8 +427,14 @@ private Q_SLOTS:
         const QString silent = QStringLiteral("postgresql://parvela@127.0.0.1:%1/yok").arg(ntohs(addr.sin_port));
         QElapsedTimer waited;
         waited.start();
-        QVERIFY_THROWS_EXCEPTION(DSException, Store{silent});
+        QString message;
+        try {
+            Store store(silent);
+        } catch (const DSException &e) {
+            message = e.message();
+        }
         ::close(listener);
+        QVERIFY2(message.startsWith(u"Sunucu şu anda veritabanına ulaşamıyor"), qPrintable(message));
         QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
     }
 
