@@ -6,6 +6,8 @@
 #include "TrigramFrequencies.h"
 #include "VectorState.h"
 
+#include <QDebug>
+
 #include <libpq-fe.h>
 
 #include <poll.h>
@@ -53,6 +55,14 @@ PgDb::PgDb(const QString &conninfo)
         // The address may hold a password: the log gets the reason only.
         StoreDb::failWithLog(reason, QStringLiteral("connect"), StoreFailure::Unreachable);
     }
+    // What the database says outside an answer (a warning, its farewell when it ends the
+    // connection) goes to the server's log with the rest, not to a bare standard error.
+    PQsetNoticeProcessor(
+        m_conn,
+        [](void *, const char *message) {
+            qWarning().noquote() << "PostgreSQL:" << QString::fromUtf8(message).trimmed();
+        },
+        nullptr);
     // Numbers as the client reads them, whatever the server's defaults. Kept statements are
     // planned for their values each time: how many items a LIKE pattern matches decides between
     // the trigram index and a scan, and one generic plan would scan the whole catalogue for every

@@ -438,6 +438,13 @@ private Q_SLOTS:
         QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
     }
 
+    // What the database says outside an answer reaches the server's log, marked as its own.
+    void noticesGoToTheLog()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "PostgreSQL: WARNING:  there is no transaction in progress");
+        db().exec("COMMIT");
+    }
+
     // A session opened through one server is known to another; failures noted by two servers add up.
     void sessionsAndFailuresAreShared()
     {
