@@ -2,7 +2,8 @@
 //  - An order changes its items' ordered quantities. A full page makes such an update write a new
 //    row version elsewhere and enter it into every index: the trigram index took a hundred
 //    entries or more per item into its pending list. Each page now keeps a tenth free, so the
-//    update stays on its page and touches no index (none holds the quantities).
+//    update stays on its page and touches no index (none holds the quantities). The table takes
+//    a ninth more room for it, and a search that reads every item a ninth more pages.
 //  - The trigram index takes new entries at once instead of gathering them in a pending list,
 //    which every search read through whole: up to 4 MB, 170 ms a search over 500,000 items.
 //    Entering them at once costs the writer (a new item, a changed name), and no reader.
