@@ -38,7 +38,10 @@ IniMetni::IniMetni(const QString &metin)
     QString duz = metin;
     duz.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     duz.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (duz.startsWith(QChar(0xFEFF)))
+    // Every byte-order mark at the start, not one: the text is written back without them, so
+    // with a second one left the next reading would see a section header this one did not, and
+    // lose what was saved under it.
+    while (duz.startsWith(QChar(0xFEFF)))
         duz.remove(0, 1);
     m_satirlar = duz.split(QLatin1Char('\n'));
     if (!m_satirlar.isEmpty() && m_satirlar.last().isEmpty())

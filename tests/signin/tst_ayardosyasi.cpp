@@ -136,6 +136,23 @@ private Q_SLOTS:
         QTest::newRow("içteki tırnak") << "a\"b" << QByteArray("sifre=a\"b\n");
     }
 
+    // A file that starts with several byte-order marks (one is taken by the UTF-8 decoding) is
+    // read as the writer saw it: what is saved into its section is read back.
+    void bastakiBirdenCokBom()
+    {
+        const QByteArray bom("\xEF\xBB\xBF");
+        for (int marks = 1; marks <= 4; ++marks) {
+            const QByteArray dosya = AyarDosyasi::guncelle(bom.repeated(marks) + "[kullanici]\nnot=kalsin\n",
+                                                           {QStringLiteral("B"), QStringLiteral("S"), false});
+            const GirisAyarlari a = AyarDosyasi::coz(dosya);
+            QCOMPARE(a.isim, QStringLiteral("B"));
+            QCOMPARE(a.sifre, QStringLiteral("S"));
+            QCOMPARE(a.hatirla, false);
+            QCOMPARE(IniMetni(QString::fromUtf8(dosya)).deger(QStringLiteral("kullanici"), QStringLiteral("not")),
+                     QStringLiteral("kalsin"));
+        }
+    }
+
     void okunanYazilanaEsit()
     {
         QFETCH(QString, deger);
