@@ -103,14 +103,17 @@ std::unique_ptr<StoreDb> Store::open()
 {
     if (m_engine == StoreEngine::Sqlite)
         return std::make_unique<SqliteDb>(m_location, &m_writeLock);
+    // Connections the database ended while they waited are closed, not handed out to fail; they
+    // are declared before the lock, so they close after it is released.
+    std::vector<std::unique_ptr<StoreDb>> ended;
     std::unique_lock lock(m_poolMutex);
     m_poolFreed.wait(lock, [this] { return !m_idle.empty() || m_open < m_options.maxConnections; });
-    // Connections the database ended while they waited are closed here, not handed out to fail.
     while (!m_idle.empty()) {
         std::unique_ptr<StoreDb> db = std::move(m_idle.back());
         m_idle.pop_back();
         if (static_cast<PgDb *>(db.get())->stillOpenAfterWaiting())
             return db;
+        ended.push_back(std::move(db));
         --m_open;
     }
     ++m_open;

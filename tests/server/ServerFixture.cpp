@@ -11,10 +11,15 @@
 ServerFixture::ServerFixture(int stockCount, int customerCount)
 {
     start();
+    generateDemoData(m_server->store().db(), stockCount, customerCount);
+}
+
+void ServerFixture::generateDemoData(StoreDb &db, int stockCount, int customerCount)
+{
     DemoDataGenerator::Options options{stockCount, customerCount, 7};
     options.credentials = credentials();
     options.hashCost = PasswordHash::Cost::minimal(); // fixtures are made by the dozen
-    DemoDataGenerator(m_server->store().db()).generate(options);
+    DemoDataGenerator(db).generate(options);
 }
 
 ServerFixture::~ServerFixture() = default;

@@ -48,6 +48,9 @@ public:
     // (BAYI 1234, TEMSILCI 1111, MUDUR 2222, DEPO 3333, MUHASEBE 4444, PASIF 5555) and the
     // workstations "DEMO-" + name.
     static const QList<DemoUsers::Credential> &credentials();
+    // The same demo data as the fixture's own (these credentials, quick password hashes, seed 7)
+    // generated into another empty store.
+    static void generateDemoData(StoreDb &db, int stockCount, int customerCount);
     static QString password(const QString &user);
     static QString workstation(const QString &user) { return QStringLiteral("DEMO-") + user; }
     // Takes a store back to schema version 2 (before items could leave sale, before the code

@@ -28,16 +28,8 @@ const QByteArray cutEveryOtherConnection = "SELECT COUNT(*) FROM (SELECT pg_term
                                            " WHERE datname = current_database() AND pid <> pg_backend_pid()"
                                            " AND backend_type = 'client backend') t";
 
-// The checks' statements, each on a connection of its own made for it, so a cut never reaches
-// the checks themselves.
-qint64 scalar(const QString &location, const QByteArray &sql)
-{
-    Store store(location);
-    const qint64 value = store.db().scalarInt(sql);
-    store.releaseThreadConnection();
-    return value;
-}
-
+// The first value a check's statement answers (empty for none), on a connection of its own made
+// for it, so a cut never reaches the checks themselves.
 QByteArray text(const QString &location, const QByteArray &sql)
 {
     Store store(location);
@@ -45,10 +37,15 @@ QByteArray text(const QString &location, const QByteArray &sql)
     {
         StoreStatement q = store.db().prepare(sql);
         if (q.step() && !q.isNull(0))
-            value = q.text(0).toLatin1();
+            value = q.text(0).toUtf8();
     }
     store.releaseThreadConnection();
     return value;
+}
+
+qint64 scalar(const QString &location, const QByteArray &sql)
+{
+    return text(location, sql).toLongLong();
 }
 
 // What a dealer did: the order keys the server confirmed, and the calls that failed on the way.

@@ -5,8 +5,6 @@
 
 #include "DSException.h"
 #include "Dates.h"
-#include "DemoDataGenerator.h"
-#include "PasswordHash.h"
 #include "PgDb.h"
 #include "PgSql.h"
 #include "SearchText.h"
@@ -481,10 +479,7 @@ private Q_SLOTS:
     {
         TestDatabase fresh(true);
         Store store(fresh.location());
-        DemoDataGenerator::Options options{400, 6, 3};
-        options.credentials = ServerFixture::credentials();
-        options.hashCost = PasswordHash::Cost::minimal();
-        DemoDataGenerator(store.db()).generate(options);
+        ServerFixture::generateDemoData(store.db(), 400, 6);
         const QByteArray pendingPages = "SELECT gin_clean_pending_list('stok_ara'::regclass)";
         QCOMPARE(store.db().scalarInt(pendingPages), qint64(0));
         store.db().exec("UPDATE stok SET verilensiparis = verilensiparis + 1 WHERE stokno % 10 = 3");
@@ -501,10 +496,7 @@ private Q_SLOTS:
         TestDatabase sqliteFile(false);
         TestDatabase target(true);
         Store source(sqliteFile.location());
-        DemoDataGenerator::Options options{300, 8, 7};
-        options.credentials = ServerFixture::credentials();
-        options.hashCost = PasswordHash::Cost::minimal();
-        DemoDataGenerator(source.db()).generate(options);
+        ServerFixture::generateDemoData(source.db(), 300, 8);
         Store into(target.location());
         const QList<StoreCopy::TableCount> counts = StoreCopy::copy(source.db(), into.db());
         QVERIFY(counts.size() >= 20);

@@ -3,8 +3,6 @@
 // was told is stored. Three rounds by default; PARVELA_KILL_ROUNDS asks for more.
 
 #include "DSConnection.h"
-#include "DemoDataGenerator.h"
-#include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
 #include "StoreDb.h"
@@ -206,10 +204,7 @@ private Q_SLOTS:
         m_database = std::make_unique<TestDatabase>();
         m_path = m_database->location();
         Store store(m_path);
-        DemoDataGenerator::Options options{200, customers, 7};
-        options.credentials = ServerFixture::credentials();
-        options.hashCost = PasswordHash::Cost::minimal();
-        DemoDataGenerator(store.db()).generate(options);
+        ServerFixture::generateDemoData(store.db(), 200, customers);
         m_company = int(store.db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 1"));
     }
 
