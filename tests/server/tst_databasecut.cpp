@@ -28,24 +28,29 @@ const QByteArray cutEveryOtherConnection = "SELECT COUNT(*) FROM (SELECT pg_term
                                            " WHERE datname = current_database() AND pid <> pg_backend_pid()"
                                            " AND backend_type = 'client backend') t";
 
-// The first value a check's statement answers (empty for none), on a connection of its own made
-// for it, so a cut never reaches the checks themselves.
-QByteArray text(const QString &location, const QByteArray &sql)
+// Runs `check` on a connection of its own made for it, so a cut never reaches the checks
+// themselves.
+template<class Check>
+auto onOwnConnection(const QString &location, Check check)
 {
     Store store(location);
-    QByteArray value;
-    {
-        StoreStatement q = store.db().prepare(sql);
-        if (q.step() && !q.isNull(0))
-            value = q.text(0).toUtf8();
-    }
+    auto value = check(store.db());
     store.releaseThreadConnection();
     return value;
 }
 
 qint64 scalar(const QString &location, const QByteArray &sql)
 {
-    return text(location, sql).toLongLong();
+    return onOwnConnection(location, [&sql](StoreDb &db) { return db.scalarInt(sql); });
+}
+
+// The first value the statement answers as text; empty for none.
+QByteArray text(const QString &location, const QByteArray &sql)
+{
+    return onOwnConnection(location, [&sql](StoreDb &db) {
+        StoreStatement q = db.prepare(sql);
+        return q.step() && !q.isNull(0) ? q.text(0).toUtf8() : QByteArray();
+    });
 }
 
 // What a dealer did: the order keys the server confirmed, and the calls that failed on the way.
