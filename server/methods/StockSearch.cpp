@@ -187,7 +187,7 @@ StoreStatement runSearch(StoreDb &db, const ServerSettings &settings, double dis
     const bool asTyped = std::all_of(words.begin(), words.end(), [](const QStringList &w) { return w.size() == 1; });
     // Its rows are read after the call has ended. A kept statement belongs to its connection, and
     // on PostgreSQL the connection then goes back to the pool, which may close it; so only on
-    // SQLite, whose connection stays with the thread.
+    // SQLite, whose connection stays with the thread until the statement is done.
     const bool keep = asTyped && words.size() <= maxKeptWords && db.engine() == StoreEngine::Sqlite;
     StoreStatement q = filter.statement(db, keep ? StockPricing::Statement::Kept : StockPricing::Statement::Once);
     q.bind(1, discount).bind(2, settings.searchLimit);

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -74,7 +75,7 @@ StoreStatement SqliteDb::prepare(const QByteArray &sql)
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
         raise(QString::fromUtf8(sql).simplified().left(80));
     VectorState::clearUpperHalves(); // whatever hashing ran before; the statement's steps follow
-    return StoreStatement(std::make_unique<SqliteStatement>(*this, statement));
+    return StoreStatement(std::make_unique<SqliteStatement>(*this, statement, &m_oneOffsAlive));
 }
 
 StoreStatement SqliteDb::cached(const char *sql)
@@ -108,6 +109,13 @@ int SqliteDb::changes() const
 bool SqliteDb::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool SqliteDb::idle() const
+{
+    if (inTransaction() || m_turn.owns_lock() || m_oneOffsAlive > 0)
+        return false;
+    return std::none_of(m_cache.begin(), m_cache.end(), [](const auto &kept) { return kept->isLent(); });
 }
 
 bool SqliteDb::hasTable(const char *name)

@@ -42,6 +42,9 @@ public:
     void finishBulkLoad() override;
 
     sqlite3 *handle() const { return m_db; }
+    // Nothing of this connection is in use: no transaction, and no statement handle alive (a
+    // one-off, or a kept statement lent out). Only then may another thread take it over.
+    bool idle() const;
 
     [[noreturn]] void raise(const QString &context) const;
     // `code` is SQLite's result code: it decides the text the client reads.
@@ -53,4 +56,5 @@ private:
     std::unique_lock<std::mutex> m_turn;
     TrigramFrequencies *m_trigrams = nullptr;
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> m_cache;
+    int m_oneOffsAlive = 0; // statements of prepare() not yet finalized
 };

@@ -4,13 +4,18 @@
 
 #include <sqlite3.h>
 
-SqliteStatement::SqliteStatement(SqliteDb &db, sqlite3_stmt *statement) : m_db(&db), m_statement(statement)
+SqliteStatement::SqliteStatement(SqliteDb &db, sqlite3_stmt *statement, int *alive)
+    : m_db(&db), m_statement(statement), m_alive(alive)
 {
+    if (m_alive)
+        ++*m_alive;
 }
 
 SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_statement);
+    if (m_alive)
+        --*m_alive;
 }
 
 void SqliteStatement::check(int code) const

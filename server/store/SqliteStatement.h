@@ -9,7 +9,8 @@ class SqliteDb;
 class SqliteStatement final : public StatementEngine
 {
 public:
-    SqliteStatement(SqliteDb &db, sqlite3_stmt *statement);
+    // `alive`, when given, counts the statement while it exists.
+    SqliteStatement(SqliteDb &db, sqlite3_stmt *statement, int *alive = nullptr);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -35,4 +36,5 @@ private:
 
     SqliteDb *m_db;
     sqlite3_stmt *m_statement;
+    int *m_alive;
 };

@@ -24,14 +24,13 @@ struct ThreadConnections
 {
     std::unordered_map<quint64, std::unique_ptr<StoreDb>> byStore;
 
-    // Pooled connections go back to their store while it is open; the rest close with the map,
-    // after the registry's lock is released.
+    // Connections go back to their store while it is open; the rest close with the map, after
+    // the registry's lock is released.
     ~ThreadConnections()
     {
         std::lock_guard lock(registryMutex);
         for (auto &[id, db] : byStore) {
-            const auto store = openStores.find(id);
-            if (store != openStores.end() && store->second->engine() == StoreEngine::Postgres)
+            if (const auto store = openStores.find(id); store != openStores.end())
                 store->second->giveBack(std::move(db));
         }
     }
@@ -89,10 +88,12 @@ StoreDb &Store::db()
 
 void Store::releaseThreadConnection()
 {
-    if (m_engine != StoreEngine::Postgres)
-        return;
     const auto it = t_connections.byStore.find(m_id);
     if (it == t_connections.byStore.end())
+        return;
+    // A SQLite statement reads its rows from its connection: the connection stays while the rows
+    // of an answer are still being sent, and goes at the next release.
+    if (m_engine == StoreEngine::Sqlite && !static_cast<SqliteDb *>(it->second.get())->idle())
         return;
     std::unique_ptr<StoreDb> db = std::move(it->second);
     t_connections.byStore.erase(it);
@@ -102,7 +103,7 @@ void Store::releaseThreadConnection()
 std::unique_ptr<StoreDb> Store::open()
 {
     if (m_engine == StoreEngine::Sqlite)
-        return std::make_unique<SqliteDb>(m_location, &m_writeLock);
+        return openSqlite();
     // Connections the database ended while they waited are closed, not handed out to fail; they
     // are declared before the lock, so they close after it is released.
     std::vector<std::unique_ptr<StoreDb>> ended;
@@ -128,12 +129,31 @@ std::unique_ptr<StoreDb> Store::open()
     }
 }
 
+// The connection used last comes first: its pages are mapped and its statements prepared, where
+// one that has not served for a while must first fault the pages of its searches in again.
+std::unique_ptr<StoreDb> Store::openSqlite()
+{
+    {
+        std::lock_guard lock(m_poolMutex);
+        if (!m_idle.empty()) {
+            std::unique_ptr<StoreDb> db = std::move(m_idle.back());
+            m_idle.pop_back();
+            return db;
+        }
+    }
+    return std::make_unique<SqliteDb>(m_location, &m_writeLock);
+}
+
 // A connection left inside a transaction (an exception between BEGIN and its end) or cut off is
 // closed rather than handed to the next caller.
 void Store::giveBack(std::unique_ptr<StoreDb> db)
 {
-    if (!db || m_engine != StoreEngine::Postgres)
+    if (!db)
         return;
+    if (m_engine == StoreEngine::Sqlite) {
+        giveBackSqlite(std::move(db));
+        return;
+    }
     auto *pg = static_cast<PgDb *>(db.get());
     if (!pg->reusable()) {
         try {
@@ -147,4 +167,15 @@ void Store::giveBack(std::unique_ptr<StoreDb> db)
     else
         --m_open;
     m_poolFreed.notify_one();
+}
+
+// More idle connections than a busy moment needed are closed (after the lock): each holds its own
+// page cache and mapping.
+void Store::giveBackSqlite(std::unique_ptr<StoreDb> db)
+{
+    if (!static_cast<SqliteDb *>(db.get())->idle())
+        return;
+    std::lock_guard lock(m_poolMutex);
+    if (int(m_idle.size()) < m_options.maxIdleSqliteConnections)
+        m_idle.push_back(std::move(db));
 }

@@ -11,10 +11,10 @@
 
 // The order store, created and migrated when it opens: a SQLite file, or a PostgreSQL
 // database when the location is a postgresql:// (or postgres://) address. Every thread that
-// touches the store gets a connection of its own, made on first use. A SQLite connection stays
-// with its thread until the thread ends; a PostgreSQL one goes back to the store's pool when
-// the thread's call is done (releaseThreadConnection) or the thread ends, so a server with many
-// open client connections holds few database connections.
+// touches the store gets a connection of its own, taken from the store's pool (or made) on first
+// use. It goes back to the pool when the thread's call is done (releaseThreadConnection) or the
+// thread ends, so a server with many open client connections holds few database connections,
+// and the few it keeps stay warm. A SQLite connection goes back only once nothing of it is in use.
 class Store
 {
 public:
@@ -22,6 +22,9 @@ public:
     {
         // Most PostgreSQL connections open at once; a thread beyond them waits for one.
         int maxConnections = 32;
+        // Most SQLite connections kept for the next caller; SQLite's are never waited for. Enough
+        // for a busy moment's callers, so that few are closed only to be opened again.
+        int maxIdleSqliteConnections = 64;
     };
 
     explicit Store(const QString &location);
@@ -42,7 +45,9 @@ public:
 private:
     friend struct ThreadConnections;
     std::unique_ptr<StoreDb> open();
+    std::unique_ptr<StoreDb> openSqlite();
     void giveBack(std::unique_ptr<StoreDb> db);
+    void giveBackSqlite(std::unique_ptr<StoreDb> db);
 
     QString m_location;
     StoreEngine m_engine;

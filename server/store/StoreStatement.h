@@ -39,6 +39,7 @@ public:
     // call gave its pooled connection to another). StoreDb::cached then makes a one-off instead.
     bool lend() { return !m_lent.exchange(true, std::memory_order_acquire); }
     void giveBack() { m_lent.store(false, std::memory_order_release); }
+    bool isLent() const { return m_lent.load(std::memory_order_acquire); }
 
 private:
     std::atomic<bool> m_lent{false};

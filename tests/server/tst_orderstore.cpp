@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 class TestOrderStore : public QObject
@@ -23,6 +24,21 @@ class TestOrderStore : public QObject
     QTemporaryDir m_dir;
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    enum class Use { Transaction, Statement, KeptStatement };
+
+    // The connection a thread of its own is given, used and handed back as a call does.
+    static const StoreDb *connectionOfAnotherThread(Store &store)
+    {
+        const StoreDb *given = nullptr;
+        std::thread([&] {
+            given = &store.db();
+            if (store.db().scalarInt("SELECT COUNT(*) FROM satici") != 0)
+                given = nullptr;
+            store.releaseThreadConnection();
+        }).join();
+        return given;
+    }
 
 private Q_SLOTS:
     void createdMigratedAndReopened()
@@ -124,6 +140,44 @@ private Q_SLOTS:
             w.join();
         QCOMPARE(failures.load(), 0);
         QCOMPARE(store.db().scalarInt("SELECT COUNT(*) FROM satici"), qint64(threads * writes));
+    }
+
+    // A connection goes to the next thread that needs one once the call is done with it, and not
+    // while anything of it is still in use: a transaction, or a statement whose rows are still
+    // being read (from the connection itself).
+    void connectionGoesToAnotherThreadOnlyWhenUnused_data()
+    {
+        QTest::addColumn<int>("use");
+        QTest::newRow("transaction") << int(Use::Transaction);
+        QTest::newRow("statement stepping") << int(Use::Statement);
+        QTest::newRow("kept statement stepping") << int(Use::KeptStatement);
+    }
+
+    void connectionGoesToAnotherThreadOnlyWhenUnused()
+    {
+        QFETCH(int, use);
+        Store store(path("handover.db"));
+        StoreDb &db = store.db();
+        std::optional<Transaction> tx;
+        std::optional<StoreStatement> rows;
+        if (Use(use) == Use::Transaction)
+            tx.emplace(db);
+        else
+            rows.emplace(Use(use) == Use::KeptStatement ? db.cached("SELECT 1 UNION ALL SELECT 2")
+                                                       : db.prepare("SELECT 1 UNION ALL SELECT 2"));
+        if (rows)
+            QVERIFY(rows->step());
+        store.releaseThreadConnection();
+        QVERIFY(connectionOfAnotherThread(store) != &db);
+        if (rows) {
+            QVERIFY(rows->step());
+            QCOMPARE(rows->int64(0), qint64(2));
+        }
+        QCOMPARE(&store.db(), &db); // still this thread's
+        tx.reset();
+        rows.reset();
+        store.releaseThreadConnection();
+        QCOMPARE(connectionOfAnotherThread(store), &db);
     }
 
     void roundingFunction_data()
