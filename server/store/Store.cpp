@@ -100,6 +100,18 @@ void Store::releaseThreadConnection()
     giveBack(std::move(db));
 }
 
+void Store::closeIdleConnections()
+{
+    std::vector<std::unique_ptr<StoreDb>> closing; // closed after the lock is released
+    {
+        std::lock_guard lock(m_poolMutex);
+        closing.swap(m_idle);
+        if (m_engine == StoreEngine::Postgres)
+            m_open -= int(closing.size());
+    }
+    m_poolFreed.notify_all();
+}
+
 std::unique_ptr<StoreDb> Store::open()
 {
     if (m_engine == StoreEngine::Sqlite)

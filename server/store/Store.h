@@ -41,6 +41,9 @@ public:
     StoreDb &db();
     // This thread is done with the store for now: a pooled connection goes back.
     void releaseThreadConnection();
+    // Closes the connections kept for the next callers: the next ones are opened anew, as the
+    // database is opened from then on.
+    void closeIdleConnections();
 
 private:
     friend struct ThreadConnections;

@@ -13,6 +13,7 @@
 #include "Store.h"
 #include "StoreSchema.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -249,11 +250,19 @@ private Q_SLOTS:
         // A note longer than a page of the file.
         const QString note = QString(4000, QChar(0x015F)); // ş, two bytes each
 
-        // Each connection to the server is served on a thread with a store connection of its
-        // own, opened now under the condition; none is kept from before.
+        // The server's store connections are opened anew, under the condition; none is kept
+        // from before. They are again once the condition is gone, whatever the test found.
         t_kosul = kosul;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
+        const auto removeCondition = [this] {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
+            t_kosul = nullptr;
+            ChannelPool::shared().clear();
+            m_fixture->server().store().closeIdleConnections();
+        };
+        auto conditionGone = qScopeGuard(removeCondition);
         ChannelPool::shared().clear();
+        m_fixture->server().store().closeIdleConnections();
         // A server still starts on such a store: it is current, so opening it writes nothing.
         QVERIFY_THROWS_NO_EXCEPTION(Store{m_fixture->databasePath()});
         const QString key = SiparisAnahtari::yeni();
@@ -277,9 +286,8 @@ private Q_SLOTS:
             CopyResultSet(proxy.StokAraKorven(QStringLiteral("FREN BALATASI"), ServerFixture::copy(m_dealer)), found);
             QVERIFY(found.rowCount() > 0);
         }
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
-        t_kosul = nullptr;
-        ChannelPool::shared().clear();
+        conditionGone.dismiss();
+        removeCondition();
 
         QCOMPARE(integrity(), QStringLiteral("ok"));
         QCOMPARE(orders(1), before);
