@@ -97,6 +97,17 @@ class TestSiparisAnahtari : public QObject
         return check.text(0);
     }
 
+    // Once every session the server serves has ended, all its store connections are back with
+    // the store; closing them has the next calls open new ones.
+    bool reopenServerConnections()
+    {
+        ChannelPool::shared().clear();
+        if (!QTest::qWaitFor([this] { return m_fixture->server().activeSessions() == 0; }, 10000))
+            return false;
+        m_fixture->server().store().closeIdleConnections();
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -250,19 +261,17 @@ private Q_SLOTS:
         // A note longer than a page of the file.
         const QString note = QString(4000, QChar(0x015F)); // ş, two bytes each
 
-        // The server's store connections are opened anew, under the condition; none is kept
-        // from before. They are again once the condition is gone, whatever the test found.
+        // The server's store connections are opened anew under the condition, and again once
+        // the condition is gone, whatever the test found.
         t_kosul = kosul;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
         const auto removeCondition = [this] {
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(kosuluUygula));
             t_kosul = nullptr;
-            ChannelPool::shared().clear();
-            m_fixture->server().store().closeIdleConnections();
+            return reopenServerConnections();
         };
         auto conditionGone = qScopeGuard(removeCondition);
-        ChannelPool::shared().clear();
-        m_fixture->server().store().closeIdleConnections();
+        QVERIFY(reopenServerConnections());
         // A server still starts on such a store: it is current, so opening it writes nothing.
         QVERIFY_THROWS_NO_EXCEPTION(Store{m_fixture->databasePath()});
         const QString key = SiparisAnahtari::yeni();
@@ -287,7 +296,7 @@ private Q_SLOTS:
             QVERIFY(found.rowCount() > 0);
         }
         conditionGone.dismiss();
-        removeCondition();
+        QVERIFY(removeCondition());
 
         QCOMPARE(integrity(), QStringLiteral("ok"));
         QCOMPARE(orders(1), before);
