@@ -52,22 +52,29 @@ void SqliteStatement::bindNull(int position)
 
 bool SqliteStatement::step()
 {
+    // Past its last row a statement stays done until it is reset, as on PostgreSQL. SQLite would
+    // run it again from the start: a search that found nothing scanned the catalogue twice.
+    if (m_done)
+        return false;
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_done = true;
         return false;
+    }
     m_db->raise(QString::fromUtf8(sqlite3_sql(m_statement)).simplified().left(80));
 }
 
 void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
+    m_done = false;
 }
 
 void SqliteStatement::clear()
 {
-    sqlite3_reset(m_statement);
+    reset();
     sqlite3_clear_bindings(m_statement);
 }
 

@@ -37,4 +37,5 @@ private:
     SqliteDb *m_db;
     sqlite3_stmt *m_statement;
     int *m_alive;
+    bool m_done = false; // stepped past its last row since it was prepared or reset
 };

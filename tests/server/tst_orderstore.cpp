@@ -71,6 +71,30 @@ private Q_SLOTS:
         QCOMPARE(q.real(0), 1.5);
     }
 
+    // Stepped again after its last row, a statement answers nothing more and does not run again
+    // (an insert is made once); reset, it runs anew.
+    void statementStaysDoneUntilReset_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("prepared once") << false;
+        QTest::newRow("kept on the connection") << true;
+    }
+
+    void statementStaysDoneUntilReset()
+    {
+        QFETCH(bool, kept);
+        Store store(path(kept ? "done-kept.db" : "done-once.db"));
+        StoreDb &db = store.db();
+        const char *insert = "INSERT INTO satici (saticino, adi) SELECT COUNT(*) + 1, 'YENI' FROM satici";
+        StoreStatement q = kept ? db.cached(insert) : db.prepare(insert);
+        QVERIFY(!q.step());
+        QVERIFY(!q.step());
+        QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM satici"), qint64(1));
+        q.reset();
+        QVERIFY(!q.step());
+        QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM satici"), qint64(2));
+    }
+
     void newerSchemaIsRefused()
     {
         {
