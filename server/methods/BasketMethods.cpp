@@ -133,10 +133,15 @@ void sepetSecimGuncelle(MethodContext &ctx, ServerCall &c)
     if (secim != 0 && secim != 1)
         Checks::fail(QStringLiteral("Seçim 0 ya da 1 olmalıdır (%1)").arg(secim));
     StoreDb &db = ctx.store.db();
-    if (!Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0)))
+    const std::optional<int> owner =
+        Caller::of(db, c).requireOwner(db, "SELECT carino FROM sepet WHERE sirano = ?", c.int32(0));
+    if (!owner)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
-    Transaction tx(db, WriteScope::rows());
-    db.cached("UPDATE sepet SET sec = ? WHERE sirano = ?").bindAll(secim, c.int32(0)).run();
+    // Under the customer's lock, as every other change of a basket: an order reads the ticked
+    // lines more than once (copies, counts, deletes them), and a tick between those reads would
+    // leave a line both ordered and in the basket, or deleted without being ordered.
+    Transaction tx(db, WriteScope::customer(*owner));
+    db.cached("UPDATE sepet SET sec = ? WHERE sirano = ? AND carino = ?").bindAll(secim, c.int32(0), *owner).run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1)").arg(c.int32(0)));
     tx.commit();

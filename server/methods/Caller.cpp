@@ -75,16 +75,16 @@ int Caller::customerOrNone(StoreDb &db, const TSonucBilgisi &record) const
     return (type == 1 || type == 2) && record.CARINO == 0 ? 0 : customerOf(db, record);
 }
 
-bool Caller::requireOwner(StoreDb &db, const char *ownerSql, int id) const
+std::optional<int> Caller::requireOwner(StoreDb &db, const char *ownerSql, int id) const
 {
     StoreStatement q = db.cached(ownerSql);
     q.bind(1, id);
     if (!q.step())
-        return false;
+        return std::nullopt;
     const int owner = q.int32(0);
     q.reset();
     requireCustomer(db, owner);
-    return true;
+    return owner;
 }
 
 void Caller::logRefusal(const QString &what) const

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class ServerCall;
 class StoreDb;
 class StoreStatement;
@@ -40,9 +42,9 @@ struct Caller
     // The same, but 0 for a representative who has not chosen a customer yet (list prices,
     // nothing to count).
     int customerOrNone(StoreDb &db, const TSonucBilgisi &record) const;
-    // The customer a record belongs to (`ownerSql` selects it for ?1 = id), checked. False when
+    // The customer a record belongs to (`ownerSql` selects it for ?1 = id), checked. Nothing when
     // there is no such record, so a method can answer its own "nothing".
-    bool requireOwner(StoreDb &db, const char *ownerSql, int id) const;
+    std::optional<int> requireOwner(StoreDb &db, const char *ownerSql, int id) const;
 
     [[noreturn]] void refuse(const QString &what) const;
     // Logs a refused request without answering it as one (the method answers "not found").

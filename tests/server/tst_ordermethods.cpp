@@ -9,6 +9,7 @@
 #include "SiparisAnahtari.h"
 #include "StoreDb.h"
 #include "TransferRecords.h"
+#include "Transaction.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -20,7 +21,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using Call = std::function<ResultSetReader *(TServerMethods1Client &)>;
 Q_DECLARE_METATYPE(Call)
@@ -440,6 +443,36 @@ private Q_SLOTS:
         proxy.SepetSecimGuncelle(kept, 0);
         QVERIFY(!proxy.SiparisKaydet(dealer(), 1, 2, 2, QString(), m_dealer.Sirano, company, SiparisAnahtari::yeni()));
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), ordersBefore + 1);
+    }
+
+    // A tick waits while an order of the same customer is being written: the order reads the
+    // ticked lines more than once, and a tick between its reads would order a line and keep it in
+    // the basket, or delete it unordered. (SQLite's writers always wait for each other.)
+    void tickWaitsForTheCustomersOrder()
+    {
+        auto c = connect();
+        TServerMethods1Client proxy(*c);
+        proxy.SepetHepsiniSil(dealer());
+        const int line = addLine(proxy, firstStock("1 = 1"), 1, 10, 0);
+        QVERIFY(line > 0);
+
+        Transaction order(m_fixture->db(), WriteScope::customer(m_dealer.CARINO));
+        std::atomic<bool> ticked{false};
+        std::thread tick([&] {
+            auto other = connect();
+            TServerMethods1Client otherProxy(*other);
+            otherProxy.SepetSecimGuncelle(line, 0);
+            ticked = true;
+        });
+        // Time enough for a tick that does not wait.
+        QTest::qWait(300);
+        const bool tickedDuringOrder = ticked;
+        order.commit();
+        tick.join();
+        QVERIFY(!tickedDuringOrder);
+        QVERIFY(ticked);
+        QCOMPARE(m_fixture->db().scalarInt(QByteArray("SELECT sec FROM sepet WHERE sirano = ") + QByteArray::number(line)),
+                 qint64(0));
     }
 
     // Open balances follow the order lines and the three changes.
