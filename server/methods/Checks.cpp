@@ -61,6 +61,15 @@ double Checks::rate(double value, const QString &what)
     return value;
 }
 
+double Checks::date(double days, const QString &what)
+{
+    constexpr double firstDay = -693593; // 01.01.0001
+    constexpr double lastDay = 2958465; // 31.12.9999
+    if (!std::isfinite(days) || days < firstDay || days > lastDay)
+        fail(QStringLiteral("%1 geçerli bir tarih değil").arg(what));
+    return days;
+}
+
 QStringList Checks::searchWords(const QString &text, int maxWords)
 {
     const QStringList words = SearchText::words(text);

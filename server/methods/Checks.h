@@ -30,4 +30,6 @@ constexpr double maxAmount = 1e9;
 QStringList searchWords(const QString &text, int maxWords);
 // Finite, from 0 to 100 (discount and VAT rates).
 double rate(double value, const QString &what);
+// A day count (days since 30.12.1899) from 01.01.0001 to 31.12.9999.
+double date(double days, const QString &what);
 } // namespace Checks

@@ -83,7 +83,8 @@ QByteArray summary(StoreDb &db, const CustomerReports::Request &r)
 QByteArray receivables(StoreDb &db, const CustomerReports::Request &r)
 {
     const QString rep = r.salesRep.trimmed();
-    const bool everyone = rep.isEmpty() || rep == QLatin1String(".");
+    const bool byNumber = r.salesRepNo > 0;
+    const bool everyone = !byNumber && (rep.isEmpty() || rep == QLatin1String("."));
     PdfReport report(QStringLiteral("Cari Toplu Alacak Vadeleri"));
     report.setSubtitle(QStringLiteral("%1 tarihi itibarıyla   %2   %3")
                            .arg(Formats::date(r.from), everyone ? QStringLiteral("Tüm satıcılar") : rep,
@@ -93,8 +94,9 @@ QByteArray receivables(StoreDb &db, const CustomerReports::Request &r)
                        {QStringLiteral("Gün"), 1, true}});
     StoreStatement q = db.prepare("SELECT c.carino, c.carikod, c.cariadi, COALESCE(s.adi, ''), b.BAKIYE FROM cari c"
                                    " JOIN cari_bakiye b ON b.CARINO = c.carino LEFT JOIN satici s ON s.saticino = c.saticino"
-                                   " WHERE b.BAKIYE > 0.005 AND (?1 <> 0 OR s.adi = ?2) ORDER BY b.BAKIYE DESC");
-    q.bind(1, everyone ? 1 : 0).bind(2, rep);
+                                   " WHERE b.BAKIYE > 0.005 AND (?1 <> 0 OR s.adi = ?2) AND (?3 = 0 OR c.saticino = ?3)"
+                                   " ORDER BY b.BAKIYE DESC");
+    q.bind(1, everyone || byNumber ? 1 : 0).bind(2, rep).bind(3, r.salesRepNo);
     const double dayEnd = std::floor(r.from) + 1;
     double total = 0, overdueTotal = 0;
     while (q.step()) {

@@ -13,6 +13,7 @@ struct Request
     int userId = 0; // who asks, named on the report
     int carino = 0;
     QString salesRep; // "." or empty: every representative
+    int salesRepNo = 0; // a representative's own customers, by his number (names may repeat)
     double from = 0; // day counts
     double to = 0;
 };

@@ -48,17 +48,19 @@ void raporGetir(MethodContext &ctx, ServerCall &c)
     r.userId = caller.userId; // the report names who asked: the session's user
     r.carino = c.int32(3);
     r.salesRep = c.text(4);
-    r.from = c.real(5);
-    r.to = c.real(6);
+    r.from = Checks::date(c.real(5), QStringLiteral("Başlangıç tarihi"));
+    r.to = Checks::date(c.real(6), QStringLiteral("Bitiş tarihi"));
     if (r.carino != 0) {
         caller.requireCustomer(db, r.carino);
     } else if (caller.type == 1) {
-        // Customer 0 lists every customer's receivables: a representative sees his own.
+        // Customer 0 lists every customer's receivables: a representative sees his own, chosen by
+        // his number (another may have the same name); the report shows his name.
         StoreStatement rep = db.cached("SELECT adi FROM satici WHERE saticino = ?");
         rep.bind(1, caller.salesRep);
-        r.salesRep = rep.step() ? rep.text(0) : QString();
-        if (r.salesRep.isEmpty())
+        if (caller.salesRep <= 0 || !rep.step())
             caller.refuse(QStringLiteral("tüm carilerin alacak raporu"));
+        r.salesRep = rep.text(0);
+        r.salesRepNo = caller.salesRep;
     } else if (!caller.maySetPrices()) {
         caller.refuse(QStringLiteral("tüm carilerin alacak raporu"));
     }

@@ -181,6 +181,10 @@ private:
                            .arg(v.toText().size())
                            .arg(method.maxTextLength)
                        + QStringLiteral(" [%1]").arg(method.name));
+        // The stores would not agree on it: PostgreSQL cuts a text at U+0000, SQLite keeps it
+        // whole, and SQLite's full-text search fails on it.
+        if (v.type() == ValueType::Text && v.toText().contains(QChar(u'\0')))
+            badRequest(QStringLiteral("%1 alanında geçersiz karakter (U+0000) var [%2]").arg(p.name, method.name));
         if (v.type() == ValueType::Object && v.json().size() > RequestLimits::maxObjectBytes)
             badRequest(QStringLiteral("%1 nesnesi çok büyük (%2 bayt) [%3]").arg(p.name).arg(v.json().size()).arg(method.name));
     }

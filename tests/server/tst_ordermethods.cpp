@@ -596,6 +596,30 @@ private Q_SLOTS:
         pdf = streamBytes(stream, size);
         QVERIFY(pdf.startsWith("%PDF-"));
 
+        // A representative's receivables are his own customers', also where another
+        // representative has the same name.
+        StoreDb &db = m_fixture->db();
+        const int ownRep = int(db.scalarInt("SELECT saticino FROM kullanici WHERE adi = 'TEMSILCI'"));
+        StoreStatement stranger = db.prepare("SELECT c.carikod, s.saticino, s.adi FROM cari c"
+                                             " JOIN cari_bakiye b ON b.CARINO = c.carino JOIN satici s ON s.saticino = c.saticino"
+                                             " WHERE b.BAKIYE > 0.005 AND c.saticino <> ? ORDER BY c.carino LIMIT 1");
+        stranger.bind(1, ownRep);
+        QVERIFY(stranger.step());
+        const QString strangerCode = stranger.text(0);
+        const int strangerRep = stranger.int32(1);
+        const QString strangerRepName = stranger.text(2);
+        stranger.reset();
+        db.prepare("UPDATE satici SET adi = (SELECT adi FROM satici WHERE saticino = ?) WHERE saticino = ?")
+            .bindAll(ownRep, strangerRep)
+            .run();
+        auto rep = m_fixture->connect(QStringLiteral("TEMSILCI"));
+        TServerMethods1Client repProxy(*rep);
+        stream = repProxy.RaporGetir(6, 6, 0, 0, QString(), to, to, size);
+        const QString receivables = pdfText(streamBytes(stream, size));
+        db.prepare("UPDATE satici SET adi = ? WHERE saticino = ?").bindAll(strangerRepName, strangerRep).run();
+        QVERIFY(receivables.contains(QStringLiteral("Cari Toplu Alacak Vadeleri")));
+        QVERIFY2(!receivables.contains(strangerCode), qPrintable(strangerCode));
+
         const int collection = int(m_fixture->db().scalarInt(
             "SELECT tahsilatidno FROM sanalpos ORDER BY sirano LIMIT 1"));
         const int receipt = proxy.SanalposSiranoVer(collection);

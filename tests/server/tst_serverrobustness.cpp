@@ -125,6 +125,9 @@ private Q_SLOTS:
         QTest::newRow("search of too many words") << Call([](P &p, B b) {
             p.StokAraKorven(QStringLiteral("a b c d e f g h i j k l m n"), ServerFixture::copy(b));
         }) << "Arama metninde en çok 12 kelime olabilir";
+        QTest::newRow("text holding U+0000") << Call([](P &p, B b) {
+            p.StokAraKorven(QStringLiteral("AB") + QChar(u'\0') + QStringLiteral("CD"), ServerFixture::copy(b));
+        }) << "kod alanında geçersiz karakter (U+0000) var [StokAraKorven]";
         QTest::newRow("unknown report") << Call([](P &p, B) {
             qint64 size = 0;
             p.RaporGetir(9, 9, 1, 1, {}, QDate::currentDate(), QDate::currentDate(), size);
@@ -167,6 +170,14 @@ private Q_SLOTS:
         QTest::newRow("object of another class") << "SiparisKaydet" << broken << "";
         broken[0] = Value::object("{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FSirano\":\"bir\"}}");
         QTest::newRow("field of the wrong type") << "SiparisKaydet" << broken << "";
+        const auto report = [](double from, double to) {
+            return QList<Value>{Value::int32(6), Value::int32(6), Value::int32(0), Value::int32(1), Value::text({}),
+                                Value::date(from), Value::date(to), Value::int64(0)};
+        };
+        QTest::newRow("report from no date") << "RaporGetir" << report(qQNaN(), 46000)
+                                             << "Başlangıç tarihi geçerli bir tarih değil";
+        QTest::newRow("report to beyond any date") << "RaporGetir" << report(46000, 1e300)
+                                                   << "Bitiş tarihi geçerli bir tarih değil";
     }
 
     void badInputOnTheWire()
