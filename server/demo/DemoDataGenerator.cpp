@@ -33,6 +33,7 @@ QList<DemoUsers::Credential> DemoDataGenerator::generate(const Options &options)
     catalogue.withdrawSome();
     content.writeNotices();
     content.writeFiles();
+    m_db.endBulkLoad();
     tx.commit();
     m_db.finishBulkLoad();
     return credentials;

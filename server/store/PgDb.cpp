@@ -221,10 +221,14 @@ void PgDb::startBulkLoad()
     PQclear(execRaw("ALTER INDEX stok_ara SET (fastupdate = on)"));
 }
 
-void PgDb::finishBulkLoad()
+void PgDb::endBulkLoad()
 {
     PQclear(execRaw("SELECT parvela_anahtarlari_esitle()"));
     PQclear(execRaw("ALTER INDEX stok_ara SET (fastupdate = off)"));
+}
+
+void PgDb::finishBulkLoad()
+{
     PQclear(execRaw("VACUUM (ANALYZE)")); // outside a transaction only
 }
 

@@ -40,6 +40,7 @@ public:
     TrigramFrequencies *trigramFrequencies() override { return m_trigrams; }
     StockSample *stockSample() override { return m_sample; }
     void startBulkLoad() override;
+    void endBulkLoad() override;
     void finishBulkLoad() override;
 
     // Whether the connection can serve the next user: still open and outside a transaction.

@@ -88,6 +88,26 @@ QList<Column> columnsOf(StoreDb &from, const QByteArray &table)
     return columns;
 }
 
+// A read transaction on the source for the copy's length.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(StoreDb &db) : m_db(db) { m_db.exec("BEGIN"); }
+    ~ReadSnapshot()
+    {
+        try {
+            m_db.exec("ROLLBACK"); // nothing was written
+        } catch (const DSException &) {
+            // the copy's own error, if any, is the one to report
+        }
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    StoreDb &m_db;
+};
+
 qint64 copyTable(StoreDb &from, StoreDb &into, const QByteArray &table)
 {
     const QList<Column> columns = columnsOf(from, table);
@@ -139,14 +159,17 @@ QList<StoreCopy::TableCount> StoreCopy::copy(StoreDb &from, StoreDb &into, const
     if (fromVersion != intoVersion)
         fail(QStringLiteral("Şema sürümleri farklı (kaynak %1, hedef %2)").arg(fromVersion).arg(intoVersion));
 
+    // Every table is read from one moment of the source, even while a server still writes it:
+    // an order placed between two tables would otherwise be copied as order and basket both.
+    ReadSnapshot snapshot(from);
     const QList<QByteArray> tables = inReferenceOrder(from, tablesOf(from));
     QList<TableCount> counts;
     Transaction tx(into);
     into.startBulkLoad();
-    for (const char *table : {"stok", "kullanici", "cari", "siparis", "fatura"})
-        if (into.scalarInt(QByteArray("SELECT COUNT(*) FROM (SELECT 1 FROM ") + table + " LIMIT 1) t") > 0)
-            fail(QStringLiteral("Hedef veritabanı boş değil (%1 tablosunda satır var)").arg(QLatin1String(table)));
-    // What the target's migrations wrote (settings) gives way to the source's rows.
+    // Only the settings the target's migrations wrote may be there; they give way to the source's.
+    for (const QByteArray &table : tables)
+        if (table != "ayar" && into.scalarInt("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " LIMIT 1) t") > 0)
+            fail(QStringLiteral("Hedef veritabanı boş değil (%1 tablosunda satır var)").arg(QString::fromUtf8(table)));
     for (auto it = tables.crbegin(); it != tables.crend(); ++it)
         into.exec(QByteArray("DELETE FROM " + *it).constData());
     for (const QByteArray &table : tables) {
@@ -155,6 +178,7 @@ QList<StoreCopy::TableCount> StoreCopy::copy(StoreDb &from, StoreDb &into, const
         if (progress)
             progress(count);
     }
+    into.endBulkLoad();
     tx.commit();
     into.finishBulkLoad();
     return counts;

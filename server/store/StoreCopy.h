@@ -9,8 +9,9 @@ class StoreDb;
 
 // Copies every table of a SQLite order store into an empty PostgreSQL one of the same schema
 // version, keys included, in one transaction: parents before the rows that refer to them, key
-// counters moved past the copied keys at the end. Sessions and sign-in failures are not part
-// of a SQLite store and start empty.
+// counters moved past the copied keys before the commit. The source is read as one snapshot, so
+// a server may still be writing it. Sessions and sign-in failures are not part of a SQLite store
+// and start empty.
 namespace StoreCopy {
 struct TableCount
 {

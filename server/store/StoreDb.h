@@ -74,9 +74,11 @@ public:
     // Inside the transaction of a bulk load into an empty store, before its rows: indexes may
     // gather their entries for the end.
     virtual void startBulkLoad() {}
-    // After rows were written with their keys given (demo data, a copied store) and committed:
-    // key counters move past them, the indexes are made whole, and the planner learns the new
-    // sizes.
+    // In the same transaction, after rows were written with their keys given (demo data, a
+    // copied store): key counters move past them and the indexes take new entries at once again,
+    // all with the rows' commit, so a load cut off after it never leaves counters behind.
+    virtual void endBulkLoad() {}
+    // After that commit: the indexes are made whole and the planner learns the new sizes.
     virtual void finishBulkLoad() = 0;
 
     // `context` is a piece of the statement for the log.

@@ -519,6 +519,42 @@ private Q_SLOTS:
         QCOMPARE(into.db().lastInsertId(), source.db().scalarInt("SELECT MAX(sirano) FROM kargo_firma") + 1);
         QVERIFY_THROWS_EXCEPTION(DSException, StoreCopy::copy(source.db(), into.db())); // not empty any more
     }
+
+    // A target holding rows of any copied table is refused and keeps them, whichever table.
+    void copyRefusesATargetWithRows()
+    {
+        TestDatabase sqliteFile(false);
+        TestDatabase target(true);
+        Store source(sqliteFile.location());
+        ServerFixture::generateDemoData(source.db(), 50, 4);
+        Store into(target.location());
+        into.db().exec("INSERT INTO kayan_yazi (sira, metin) VALUES (1, 'Bayram tatili duyurusu')");
+        QVERIFY_THROWS_EXCEPTION(DSException, StoreCopy::copy(source.db(), into.db()));
+        QCOMPARE(into.db().scalarInt("SELECT COUNT(*) FROM kayan_yazi"), qint64(1));
+        QCOMPARE(into.db().scalarInt("SELECT COUNT(*) FROM stok"), qint64(0));
+    }
+
+    // A bulk load's key counters and index setting go with its commit, before the statistics
+    // that follow it: a load cut off after its commit leaves no counter behind its keys.
+    void bulkLoadEndsWithItsCommit()
+    {
+        TestDatabase fresh(true);
+        Store store(fresh.location());
+        StoreDb &db = store.db();
+        {
+            Transaction tx(db);
+            db.startBulkLoad();
+            db.exec("INSERT INTO kayan_yazi (sirano, sira, metin) VALUES (41, 1, 'Kampanya')");
+            db.endBulkLoad();
+            tx.commit();
+        }
+        // No finishBulkLoad: as if the load had been cut off here.
+        db.exec("INSERT INTO kayan_yazi (sira, metin) VALUES (2, 'Yeni duyuru')");
+        QCOMPARE(db.lastInsertId(), qint64(42));
+        QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM pg_class WHERE relname = 'stok_ara'"
+                              " AND 'fastupdate=off' = ANY(reloptions)"),
+                 qint64(1));
+    }
 };
 
 QTEST_MAIN(TestPgStore)
