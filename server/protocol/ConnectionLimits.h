@@ -21,6 +21,7 @@ public:
         Slot(const Slot &) = delete;
         ~Slot();
         explicit operator bool() const { return m_limits != nullptr; }
+        const QString &address() const { return m_address; }
 
     private:
         friend class ConnectionLimits;

@@ -17,10 +17,12 @@
 #include <arpa/inet.h>
 #include <openssl/crypto.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,21 @@ QString internalFailure()
 }
 
 constexpr int tlsHandshakeTimeoutMs = 10000;
+// How long the accept loop rests when the process is out of descriptors or memory.
+constexpr std::chrono::milliseconds acceptBackoff{100};
+
+bool outOfResources(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+// The refusal as one Error frame, written only if the socket takes it at once.
+void sendRefusal(int fd, const QString &refusal)
+{
+    const QByteArray payload = WireCodec::errorPayload(QStringLiteral("EBaglantiSiniri"), refusal);
+    const QByteArray frame = encodeFrameHeader(FrameType::Error, quint32(payload.size())) + payload;
+    [[maybe_unused]] const ssize_t sent = ::send(fd, frame.constData(), size_t(frame.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
 
 [[noreturn]] void badRequest(const QString &what)
 {
@@ -310,33 +327,59 @@ void ProtocolServer::acceptLoop()
         if (::poll(&p, 1, 200) <= 0)
             continue;
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (outOfResources(errno)) {
+                // The pending connection stays queued and poll would wake at once: wait until
+                // sessions have ended and given their descriptors back instead of spinning.
+                qWarning().noquote() << "Bağlantı kabul edilemedi:" << QString::fromLocal8Bit(std::strerror(errno));
+                std::this_thread::sleep_for(acceptBackoff);
+            }
             continue;
-        {
-            std::lock_guard lock(m_mutex);
-            m_sessionFds.insert(fd);
         }
-        ++m_active;
-        std::thread([this, fd] { serve(fd); }).detach();
+        // The slot is taken before anything else is spent on the connection (a thread, the TLS
+        // handshake), so peers that never finish their handshake count against the caps too.
+        ConnectionLimits::Slot slot = admitConnection(fd);
+        if (!slot) {
+            ::close(fd);
+            continue;
+        }
+        start(fd, std::move(slot));
     }
 }
 
-void ProtocolServer::serve(int fd)
+void ProtocolServer::start(int fd, ConnectionLimits::Slot slot)
 {
     {
+        std::lock_guard lock(m_mutex);
+        m_sessionFds.insert(fd);
+    }
+    ++m_active;
+    try {
+        std::thread([this, fd, slot = std::move(slot)]() mutable { serve(fd, std::move(slot)); }).detach();
+    } catch (const std::exception &e) {
+        // No thread to be had: this connection goes (its slot with the failed thread's callable),
+        // the server keeps serving the others.
+        qWarning().noquote() << "Bağlantı için iş parçacığı açılamadı:" << e.what();
+        sessionEnded(fd);
+    }
+}
+
+void ProtocolServer::serve(int fd, ConnectionLimits::Slot slot)
+{
+    {
+        // Given back before the session counts as done: stop() may end the limits with it.
+        const ConnectionLimits::Slot held = std::move(slot);
         SocketChannel channel(::dup(fd));
         channel.setReadTimeout(30000);
         // Requests are small; a client never gets to make the server hold more than one frame.
         channel.setMessageLimit(WireLimits::maxRequestPayload);
-        const QString address = peerAddressOf(fd);
         // A failed handshake closes the channel, so nothing below reaches that peer.
         secure(channel);
-        const ConnectionLimits::Slot slot = admitConnection(address, channel);
-        Session session(m_registry, channel, m_registry.sessionGate(), address);
+        Session session(m_registry, channel, m_registry.sessionGate(), held.address());
         try {
-            if (slot)
+            if (channel.isOpen())
                 session.handshake();
-            while (slot && !m_stopping && channel.waitReadable(m_idleTimeoutMs)) {
+            while (channel.isOpen() && !m_stopping && channel.waitReadable(m_idleTimeoutMs)) {
                 session.handle(channel.readFrame());
             }
         } catch (const DSException &e) {
@@ -350,6 +393,11 @@ void ProtocolServer::serve(int fd)
     // The thread's own OpenSSL state goes now, while stop() still waits for it: once this
     // session counts as done, the process may end and OpenSSL with it.
     OPENSSL_thread_stop();
+    sessionEnded(fd);
+}
+
+void ProtocolServer::sessionEnded(int fd)
+{
     std::lock_guard lock(m_mutex);
     m_sessionFds.erase(fd);
     ::close(fd);
@@ -357,17 +405,17 @@ void ProtocolServer::serve(int fd)
     m_sessionsDone.notify_all();
 }
 
-// A connection over the caps is told why and dropped before its greeting is read.
-ConnectionLimits::Slot ProtocolServer::admitConnection(const QString &address, SocketChannel &channel)
+// A connection over the caps is dropped at once. Over TLS it gets nothing, since telling it why
+// would cost a handshake; in the clear it is told why in one frame that never waits.
+ConnectionLimits::Slot ProtocolServer::admitConnection(int fd)
 {
+    const QString address = peerAddressOf(fd);
     QString refusal;
     ConnectionLimits::Slot slot = m_limits->enter(address, refusal);
     if (!slot) {
         qWarning().noquote() << "Bağlantı reddedildi:" << address << refusal;
-        try {
-            channel.sendFrame(FrameType::Error, WireCodec::errorPayload(QStringLiteral("EBaglantiSiniri"), refusal));
-        } catch (const DSException &) {
-        }
+        if (!m_tls)
+            sendRefusal(fd, refusal);
     }
     return slot;
 }

@@ -41,10 +41,14 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int fd);
+    // Serves an admitted connection on a thread of its own.
+    void start(int fd, ConnectionLimits::Slot slot);
+    void serve(int fd, ConnectionLimits::Slot slot);
+    void sessionEnded(int fd);
     // The TLS handshake of a new connection; a peer that fails it finds the channel closed.
     void secure(SocketChannel &channel) const;
-    ConnectionLimits::Slot admitConnection(const QString &address, class SocketChannel &channel);
+    // The connection's slot under the caps; an empty one when it is refused.
+    ConnectionLimits::Slot admitConnection(int fd);
 
     const MethodRegistry &m_registry;
     std::shared_ptr<TlsContext> m_tls;

@@ -8,7 +8,7 @@
 
 #include <QDateTime>
 
-ServerFixture::ServerFixture(int stockCount, int customerCount)
+ServerFixture::ServerFixture(int stockCount, int customerCount, ConfigChange change) : m_configChange(std::move(change))
 {
     start();
     generateDemoData(m_server->store().db(), stockCount, customerCount);
@@ -33,6 +33,8 @@ void ServerFixture::start()
     config.settings.clock = [this] { return QDateTime::currentMSecsSinceEpoch() + m_clockOffset.load(); };
     config.tlsCertificate = TestTls::files().serverCertificate;
     config.tlsKey = TestTls::files().serverKey;
+    if (m_configChange)
+        m_configChange(config);
     m_server = std::make_unique<OrderServer>(config);
     m_server->start();
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class StoreDb;
@@ -21,7 +22,10 @@ class StoreDb;
 class ServerFixture
 {
 public:
-    explicit ServerFixture(int stockCount = 400, int customerCount = 8);
+    // Changes a test makes to the server's configuration before every start.
+    using ConfigChange = std::function<void(OrderServer::Config &)>;
+
+    explicit ServerFixture(int stockCount = 400, int customerCount = 8, ConfigChange change = {});
     ~ServerFixture();
 
     OrderServer &server() { return *m_server; }
@@ -64,6 +68,7 @@ public:
 private:
     void start();
 
+    ConfigChange m_configChange;
     TestDatabase m_database;
     std::unique_ptr<OrderServer> m_server;
     mutable QHash<QString, QString> m_sessions;

@@ -12,8 +12,35 @@
 
 #include <QTest>
 
+#include <arpa/inet.h>
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A TCP connection to the server that never says anything, not even the start of TLS.
+int openSilentConnection(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+        qFatal("cannot connect to the test server");
+    return fd;
+}
+
+QString echoAsDealer(const ServerFixture &fixture)
+{
+    auto c = fixture.connect(QStringLiteral("BAYI"));
+    return TServerMethods1Client(*c).EchoString(QStringLiteral("yankı"));
+}
+
+} // namespace
 
 using Call = std::function<void(TServerMethods1Client &, const TSonucBilgisi &)>;
 Q_DECLARE_METATYPE(Call)
@@ -246,6 +273,43 @@ private Q_SLOTS:
         QCOMPARE(stored.load(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), orders + 1);
         QCOMPARE(count("SELECT COUNT(*) FROM siparis_satir WHERE idno = (SELECT MAX(idno) FROM siparis)"), qint64(4));
+    }
+
+    void silentConnectionsCountAgainstTheCaps_data()
+    {
+        QTest::addColumn<int>("perAddress");
+        QTest::addColumn<int>("total");
+        QTest::newRow("per address") << 3 << 100;
+        QTest::newRow("in all") << 100 << 3;
+    }
+
+    // Connections that never begin their TLS handshake hold their places under the caps, so a
+    // crowd of them cannot take threads and descriptors without bound: the next caller is
+    // turned away while they stay, and served again once they are gone.
+    void silentConnectionsCountAgainstTheCaps()
+    {
+        QFETCH(int, perAddress);
+        QFETCH(int, total);
+        ServerFixture fixture(20, 4, [=](OrderServer::Config &config) {
+            config.connectionsPerAddress = perAddress;
+            config.connectionsTotal = total;
+        });
+        const quint16 port = fixture.server().port();
+        fixture.session(QStringLiteral("BAYI"));
+        ChannelPool::shared().clear(); // no kept connection takes a place
+        QTRY_COMPARE(fixture.server().activeSessions(), 0);
+
+        std::vector<int> silent;
+        for (int i = 0; i < std::min(perAddress, total); ++i)
+            silent.push_back(openSilentConnection(port));
+        QTRY_COMPARE(fixture.server().activeSessions(), int(silent.size()));
+        QVERIFY_THROWS_EXCEPTION(DSException, echoAsDealer(fixture));
+
+        for (int fd : silent)
+            ::close(fd);
+        QTRY_COMPARE(fixture.server().activeSessions(), 0);
+        QCOMPARE(echoAsDealer(fixture), QStringLiteral("yankı"));
+        ChannelPool::shared().clear(); // the fixture's server goes with this test
     }
 };
 
