@@ -4,7 +4,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <mutex>
+#include <thread>
 
 namespace {
 void ensureSodium()
@@ -32,6 +34,7 @@ QString PasswordHash::hash(const QString &password, Cost cost)
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_argon2id_STRBYTES];
+    const ConcurrencyGate::Turn turn = gate().enter();
     if (crypto_pwhash_argon2id_str(out, utf8.constData(), quint64(utf8.size()), cost.operations, cost.memoryBytes) != 0)
         throw DSException(QStringLiteral("Şifre özeti hesaplanamadı (bellek yetersiz)"));
     return QString::fromLatin1(out);
@@ -44,7 +47,14 @@ bool PasswordHash::verify(const QString &stored, const QString &password)
     const QByteArray utf8 = password.toUtf8();
     if (!isHash(stored) || hashText.size() >= crypto_pwhash_argon2id_STRBYTES)
         return false;
+    const ConcurrencyGate::Turn turn = gate().enter();
     return crypto_pwhash_argon2id_str_verify(hashText.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+}
+
+ConcurrencyGate &PasswordHash::gate()
+{
+    static ConcurrencyGate gate(std::clamp(int(std::thread::hardware_concurrency()), 2, 4));
+    return gate;
 }
 
 bool PasswordHash::isHash(const QString &stored)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConcurrencyGate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,9 +18,14 @@ struct Cost
     static Cost minimal();
 };
 
+// Both wait for a turn at gate() first.
 QString hash(const QString &password, Cost cost = Cost::interactive());
 // Constant work whatever the answer; a stored value that is no hash never matches.
 bool verify(const QString &stored, const QString &password);
+// Every hashing and verification of the process passes here: each holds its memory cost
+// (64 MiB at the interactive level) while it runs, so parallel sign-ins must not add up
+// without bound. Two to four at once, as the processor allows.
+ConcurrencyGate &gate();
 bool isHash(const QString &stored);
 
 // Unpredictable text of `bytes` random bytes, as lower-case hex (secrets, identifiers).
