@@ -24,3 +24,16 @@ void MemorySignInThrottle::forget(Kind kind, const QString &key)
     std::lock_guard lock(m_mutex);
     table(kind).remove(key);
 }
+
+QHash<QString, SignInThrottle::Failures> &MemorySignInThrottle::table(Kind kind)
+{
+    switch (kind) {
+    case Kind::Workstation:
+        return m_byWorkstation;
+    case Kind::Address:
+        return m_byAddress;
+    case Kind::AnonymousRequest:
+        break;
+    }
+    return m_anonymousRequests;
+}

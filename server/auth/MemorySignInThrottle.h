@@ -13,10 +13,11 @@ protected:
     void forget(Kind kind, const QString &key) override;
 
 private:
-    QHash<QString, Failures> &table(Kind kind) { return kind == Kind::Workstation ? m_byWorkstation : m_byAddress; }
+    QHash<QString, Failures> &table(Kind kind);
 
     static constexpr int maxEntries = 100000;
     std::mutex m_mutex;
     QHash<QString, Failures> m_byWorkstation;
     QHash<QString, Failures> m_byAddress;
+    QHash<QString, Failures> m_anonymousRequests;
 };

@@ -47,3 +47,13 @@ void SignInThrottle::succeeded(const QString &workstation)
 {
     forget(Kind::Workstation, workstation);
 }
+
+qint64 SignInThrottle::anonymousRequestWaitMs(const QString &address)
+{
+    return waitOf(failuresOf(Kind::AnonymousRequest, address), anonymousRequestRule, now());
+}
+
+void SignInThrottle::anonymousRequestStored(const QString &address)
+{
+    note(Kind::AnonymousRequest, address, now());
+}

@@ -15,6 +15,7 @@
 #include "identity/AmountFormat.h"
 #include "identity/DecimalText.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -49,6 +50,24 @@ void storeMail(StoreDb &db, const ServerCall &call, const QString &kind, bool wi
                  QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)))
         .run();
     tx.commit();
+}
+
+// Stores a request that may come before sign-in. From one address only a few are stored without
+// a session; then the address waits, so nobody fills the outbox anonymously.
+void storeNewUserRequest(MethodContext &ctx, const ServerCall &c)
+{
+    SignInThrottle *const throttle = c.caller().signedIn() ? nullptr : ctx.throttle.get();
+    const QString &address = c.caller().address;
+    if (throttle) {
+        if (const qint64 wait = throttle->anonymousRequestWaitMs(address); wait > 0) {
+            qWarning().noquote() << "Oturumsuz istek reddedildi, bu adresten çok sayıda istek:" << address;
+            Checks::fail(QStringLiteral("Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen %1 dakika sonra tekrar deneyiniz.")
+                             .arg((wait + 59999) / 60000));
+        }
+    }
+    storeMail(ctx.store.db(), c, QStringLiteral("MailGonserCari"), false);
+    if (throttle)
+        throttle->anonymousRequestStored(address);
 }
 
 void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
@@ -148,7 +167,7 @@ void addAccountMethods(MethodRegistry &registry, MethodContext &ctx)
     registry.add(QStringLiteral("CariVadeGunGecmismiBul"), {inParam("carino", VT::Int32)}, VT::Text,
                  [&ctx](ServerCall &c) { cariVadeGunGecmismiBul(ctx, c); });
     registry.add(QStringLiteral("MailGonserCari"), mailParams(false), VT::Int32, [&ctx](ServerCall &c) {
-        storeMail(ctx.store.db(), c, QStringLiteral("MailGonserCari"), false);
+        storeNewUserRequest(ctx, c);
         c.setResult(Value::int32(1));
     });
     // The new-user request comes from a workstation that cannot sign in yet.

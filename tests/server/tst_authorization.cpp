@@ -7,6 +7,7 @@
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
+#include "SignInThrottle.h"
 #include "SiparisAnahtari.h"
 #include "StoreDb.h"
 
@@ -361,6 +362,39 @@ private Q_SLOTS:
                                                        QStringLiteral("PASIF"), QStringLiteral("5555"), secret, result, wait);
         QCOMPARE(result, int(TServerMethods1Client::PasifKullanici));
         QVERIFY(inactive && inactive->Varmi && inactive->ADI.isEmpty() && secret.isEmpty());
+    }
+
+    // Requests stored without a session slow down per address after a few, so nobody fills the
+    // outbox anonymously; a signed-in caller is not held up by them.
+    void requestsBeforeSignInSlowDown()
+    {
+        m_fixture->passTime(2LL * 3600 * 1000); // earlier tests' requests are forgotten
+        const auto outbox = [this] { return m_fixture->db().scalarInt("SELECT COUNT(*) FROM giden_kutusu"); };
+        const qint64 before = outbox();
+        auto c = m_fixture->connect();
+        TServerMethods1Client anonymous(*c);
+        const TServerMethods1Client::CariMailAlanlari request{QStringLiteral("YENI-ISTASYON"), QStringLiteral("B2B Yeni Kullanıcı İstek")};
+        const auto refusal = [&] {
+            try {
+                anonymous.MailGonserCari(request);
+            } catch (const DSException &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        // Those within the allowance, and one more: the wait starts after it.
+        for (int i = 0; i <= SignInThrottle::anonymousRequestRule.freeFailures; ++i)
+            QCOMPARE(anonymous.MailGonserCari(request), 1);
+        QCOMPARE(refusal(), QStringLiteral("Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen 1 dakika sonra tekrar deneyiniz."));
+        const auto dealer = m_fixture->connect();
+        m_fixture->signIn(*dealer, QStringLiteral("BAYI"));
+        dealer->open();
+        QCOMPARE(TServerMethods1Client(*dealer).MailGonserCari(request), 1);
+
+        m_fixture->passTime(SignInThrottle::anonymousRequestRule.firstWaitMs);
+        QCOMPARE(anonymous.MailGonserCari(request), 1);
+        QCOMPARE(refusal(), QStringLiteral("Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen 2 dakika sonra tekrar deneyiniz."));
+        QCOMPARE(outbox(), before + SignInThrottle::anonymousRequestRule.freeFailures + 3);
     }
 };
 

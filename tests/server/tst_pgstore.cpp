@@ -22,6 +22,7 @@
 #include "identity/AmountFormat.h"
 
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QTest>
 
 #include <cmath>
@@ -469,6 +470,17 @@ private Q_SLOTS:
         QVERIFY(b.waitMs(ws, address) > SignInThrottle::workstationRule.firstWaitMs);
         b.succeeded(ws);
         QCOMPARE(a.waitMs(ws, address), qint64(0));
+
+        // Requests stored without a session count on every server alike.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        a.setClock([now] { return now; });
+        b.setClock([now] { return now; });
+        const QString office = QStringLiteral("198.51.100.7");
+        for (int i = 0; i < SignInThrottle::anonymousRequestRule.freeFailures; ++i)
+            (i % 2 ? a : b).anonymousRequestStored(office);
+        QCOMPARE(a.anonymousRequestWaitMs(office), qint64(0));
+        a.anonymousRequestStored(office);
+        QCOMPARE(b.anonymousRequestWaitMs(office), SignInThrottle::anonymousRequestRule.firstWaitMs);
     }
 
     // The trigram index keeps no list of pending entries, which every search would read through
