@@ -390,12 +390,29 @@ void THizliSiparis::sepeteEkle()
     auto bilgi = bilgiKopyasi(m_sbilgi);
     int eklenen = 0;
     bool cagrildi = false;
+    bool yanitKayboldu = false;
     // A refusal (the server's own message) is shown by the report; all or nothing, so nothing changed.
     HatalariRaporla([&] {
-        cagrildi = UzakCagir(m_bagc, 1, [&](TServerMethods1Client &p) {
-            eklenen = p.SepeteTopluEkle(std::move(bilgi), carino, satirlar);
-        });
+        try {
+            cagrildi = UzakCagir(m_bagc, 1, [&](TServerMethods1Client &p) {
+                eklenen = p.SepeteTopluEkle(std::move(bilgi), carino, satirlar);
+            });
+        } catch (const DSException &hata) {
+            if (!aktarimHatasi(hata))
+                throw;
+            yanitKayboldu = true;
+        }
     });
+    if (yanitKayboldu) {
+        // The answer was lost, not necessarily the lines: the server may hold them, ticked, and
+        // adding the same text again would order every part twice. The text stays for the case
+        // that nothing arrived; the basket shows what the server holds now.
+        MesajGoster(QStringLiteral("Satırlar sepete eklenirken bağlantı kesildi. Satırlar sepetinize eklenmiş olabilir; "
+                                   "sepetiniz yenileniyor, lütfen yeniden eklemeden önce sepetinizi kontrol edin."),
+                    mesaj::Uyari, mesaj::SetTamam, mesaj::DugmeTamam);
+        m_sepet.SepetAl();
+        return;
+    }
     if (!cagrildi)
         return;
     m_sepet.SepetAl();

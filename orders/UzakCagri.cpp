@@ -5,6 +5,7 @@
 #include "platform/Task.h"
 #include "remote/DSException.h"
 #include "remote/DSConnection.h"
+#include "remote/TlsErrors.h"
 
 #include <exception>
 #include <memory>
@@ -34,6 +35,12 @@ bool UzakCagir(const DSConnection &bagc, int mesajGoster, const CallFrame::Call 
     if (durum->hata)
         std::rethrow_exception(durum->hata);
     return durum->basarili;
+}
+
+bool aktarimHatasi(const DSException &hata)
+{
+    return hata.className() == QLatin1String("EIdSocketError") || hata.className() == QLatin1String("EProtocolError")
+        || hata.className() == tls::errorClass();
 }
 
 void HataRaporla(const std::exception &hata)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DSConnection;
+class DSException;
 class TSonucBilgisi;
 
 // A fresh copy of the login record for one call: the proxy consumes what it is given.
@@ -19,6 +20,11 @@ std::unique_ptr<TSonucBilgisi> bilgiKopyasi(const TSonucBilgisi &kaynak);
 // With mesajGoster == 1 a failed connection check shows its message. Returns false when the
 // check failed (nothing was called); an error raised by the call is raised again here.
 bool UzakCagir(const DSConnection &bagc, int mesajGoster, const CallFrame::Call &call);
+
+// Whether an error raised by a call leaves its fate open: the connection broke, timed out or
+// answered nonsense, possibly after the server had the whole request and acted on it. An error
+// the server answered with (a refusal, a database error) means it changed nothing.
+bool aktarimHatasi(const DSException &hata);
 
 // The general error report of the interactive handlers: an error that no step of a handler
 // catches is shown with its own text, and the user goes on working.

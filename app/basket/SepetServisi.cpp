@@ -6,7 +6,6 @@
 #include "remote/ResultSetReader.h"
 #include "remote/TServerMethods1Client.h"
 #include "remote/TableHelpers.h"
-#include "remote/TlsErrors.h"
 
 #include <memory>
 
@@ -25,15 +24,6 @@ QList<SepetServisi::Secenek> secenekler(ResultSetReader *okuyucu)
     for (int satir = 0; satir < tablo.rowCount(); ++satir)
         liste.append({int(tablo.integer(satir, 0)), tablo.text(satir, 1)});
     return liste;
-}
-
-// Whether an error leaves the order's fate open: the connection broke, timed out or answered
-// nonsense, possibly after the server had the whole request. An error the server answered with
-// (a refusal, a database error) means it stored nothing.
-bool aktarimHatasi(const DSException &hata)
-{
-    return hata.className() == QLatin1String("EIdSocketError") || hata.className() == QLatin1String("EProtocolError")
-        || hata.className() == tls::errorClass();
 }
 
 } // namespace

@@ -40,13 +40,13 @@ quint16 KesintiliSunucu::dogrudanPort() const
     return m_sunucu->port();
 }
 
-qint64 KesintiliSunucu::hazirlikBaytlari() const
+qint64 KesintiliSunucu::hazirlikBaytlari(const QString &yontem) const
 {
     // One Prepared frame: the handle, then the parameter list.
     QByteArray yanit;
     ByteWriter w(yanit);
     w.u32(1);
-    WireCodec::writeParams(w, m_sunucu->registry().find(QStringLiteral("TServerMethods1.SiparisKaydet"))->params);
+    WireCodec::writeParams(w, m_sunucu->registry().find(QStringLiteral("TServerMethods1.") + yontem)->params);
     return frameHeaderSize + yanit.size();
 }
 

@@ -28,8 +28,9 @@ public:
 
     void sonrakiniKes(qint64 yanitBayti) { m_kesim = yanitBayti; }
     void hatKopuk(bool kopuk) { m_kopuk = kopuk; }
-    // Bytes of the answer to preparing SiparisKaydet: a cut there falls just after the order ran.
-    qint64 hazirlikBaytlari() const;
+    // Bytes of the answer to preparing method `yontem` (as "SiparisKaydet"): a cut there falls
+    // just after the call ran, so only its answer is lost.
+    qint64 hazirlikBaytlari(const QString &yontem) const;
 
     // Points `c` at `port` on loopback with short time-outs.
     static void yonlendir(DSConnection &c, quint16 port);

@@ -1,6 +1,7 @@
 // "Gönder" when the connection breaks after the server has the order: the basket tab says the
 // order may have arrived, reloads the basket and the previous orders, and a second press with
-// nothing changed repeats the same submission, so the server holds one order.
+// nothing changed repeats the same submission, so the server holds one order. Quick order's
+// "Sepete Ekle" likewise: when its answer is lost the basket shows what the server holds.
 
 #include "KesintiliSunucu.h"
 #include "ModaldaCalistir.h"
@@ -10,11 +11,14 @@
 #include "app/basket/SepetSayfasi.h"
 #include "app/basket/TONAYSIP.h"
 #include "identity/MesajGoster.h"
+#include "orders/EslesmeOnizlemesi.h"
+#include "orders/THizliSiparis.h"
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
 #include "remote/TServerMethods1Client.h"
 #include "widgets/DataGrid.h"
 #include "StoreDb.h"
+#include "StoreStatement.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -27,6 +31,9 @@ namespace {
 const QString belirsizMetni = QStringLiteral(
     "Sipariş gönderilirken bağlantı kesildi. Siparişiniz sunucuya ulaşmış olabilir; sepetiniz ve önceki "
     "siparişleriniz yenileniyor, lütfen kontrol edip gerekirse yeniden gönderin.");
+const QString eklemeBelirsizMetni = QStringLiteral(
+    "Satırlar sepete eklenirken bağlantı kesildi. Satırlar sepetinize eklenmiş olabilir; sepetiniz yenileniyor, "
+    "lütfen yeniden eklemeden önce sepetinizi kontrol edin.");
 }
 
 class TestSepetGonderimi : public QObject
@@ -42,6 +49,7 @@ class TestSepetGonderimi : public QObject
     std::unique_ptr<OncekiSiparislerSayfasi> m_onceki;
 
     qint64 siparisler() { return m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis WHERE carino = 1"); }
+    qint64 sepettekiler() { return m_sunucu->db().scalarInt("SELECT COUNT(*) FROM sepet WHERE carino = 1"); }
 
     void oncekileriBekle()
     {
@@ -118,7 +126,7 @@ private Q_SLOTS:
     {
         const qint64 once = siparisler();
         const int oncekiSatirlar = m_onceki->tablo().rowCount();
-        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari());
+        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet")));
         QSignalSpy yenilendi(m_onceki.get(), &HesapListesiSayfasi::yuklemeBitti);
         gonder();
 
@@ -137,7 +145,7 @@ private Q_SLOTS:
     void ikinciGonderAyniSiparistir()
     {
         const qint64 once = siparisler();
-        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari());
+        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet")));
         m_sunucu->hatKopuk(true);
         gonder();
         QVERIFY(!m_mesajlar.isEmpty());
@@ -155,6 +163,35 @@ private Q_SLOTS:
                  qint64(2));
         QCOMPARE(m_sayfa->grid()->rowCount(), 0);
         QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
+    }
+
+    // Quick order's lines are stored, the answer lost: the dealer is told they may be in the
+    // basket, which shows them (ticked, so a second "Sepete Ekle" would order them twice); the
+    // text stays for the case that nothing arrived.
+    void hizliSiparisYanitiKesilinceSepetYenilenir()
+    {
+        QStringList satirlar;
+        StoreStatement q = m_sunucu->db().prepare(
+            "SELECT barkod FROM stok WHERE satista = 1 AND barkod <> '' ORDER BY stokno LIMIT 2");
+        while (q.step())
+            satirlar.append(q.text(0) + QStringLiteral(" 2"));
+        const QString metin = satirlar.join(QLatin1Char('\n'));
+        THizliSiparis pencere(m_bagc, m_bilgi, *m_sayfa);
+        pencere.metinKutusu()->setPlainText(metin);
+        QSignalSpy eslesti(&pencere, &THizliSiparis::eslesmeBitti);
+        pencere.eslestir();
+        QVERIFY(eslesti.wait(10000));
+        QCOMPARE(pencere.onizleme().eklenecekSatirSayisi(), 2);
+        QVERIFY(m_mesajlar.isEmpty());
+
+        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SepeteTopluEkle")));
+        pencere.sepeteEkle();
+
+        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("0|") + eklemeBelirsizMetni});
+        QCOMPARE(sepettekiler(), qint64(4)); // the server did add them
+        QCOMPARE(m_sayfa->grid()->rowCount(), 4);
+        QCOMPARE(m_sayfa->sepetTablosu().value(3, QStringLiteral("SEC")).toInt(), 1);
+        QCOMPARE(pencere.metinKutusu()->toPlainText(), metin);
     }
 };
 

@@ -79,7 +79,7 @@ private Q_SLOTS:
 
         // The answer's size, from one untouched order on the client's connection: the prepared
         // command, then the reply (read before closing, after which the server says goodbye).
-        const qint64 hazirlik = m_sunucu->hazirlikBaytlari();
+        const qint64 hazirlik = m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet"));
         qint64 yanit = 0;
         const int olcum = satirEkle(1, 1);
         QVERIFY(olcum > 0);
