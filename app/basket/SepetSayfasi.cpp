@@ -15,6 +15,7 @@
 #include "orders/UzakCagri.h"
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
+#include "remote/DSException.h"
 #include "remote/TServerMethods1Client.h"
 #include "remote/TableHelpers.h"
 #include "widgets/DataGrid.h"
@@ -375,9 +376,10 @@ void SepetSayfasi::Deitir1Click()
         return;
     }
     const int yeni = sayiKolonu(m_sepet, satir, "SEC") == 0 ? 1 : 0;
+    if (!SecimKaydet(sirano, yeni))
+        return;
     m_sepet.setValue(satir, secAlani, yeni);
     m_grid->refreshRow(satir);
-    SecimKaydet(sirano, yeni);
     SepetToplamHesapla();
 }
 
@@ -386,17 +388,36 @@ void SepetSayfasi::SepetSatirDegistir(int sirano)
     ::SepetSatirDegistir(window(), m_bagc, m_sbilgi, *this, sirano);
 }
 
-void SepetSayfasi::SecimKaydet(int sirano, int secim)
+// A mark is written into the table only once the server has it, so the ticks, the totals and the
+// confirmation never count a line the order would leave out (or the other way round).
+bool SepetSayfasi::SecimKaydet(int sirano, int secim)
 {
-    m_servis.SecimKaydet(sirano, secim);
+    try {
+        // A failed check has shown its message and sent nothing: the table is what the server holds.
+        return m_servis.SecimKaydet(sirano, secim);
+    } catch (const DSException &hata) {
+        if (aktarimHatasi(hata))
+            MesajGoster(QStringLiteral("Seçim kaydedilirken bağlantı kesildi; sepetiniz sunucudan yeniden yükleniyor."),
+                        mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam);
+        else
+            HataRaporla(hata);
+    } catch (const std::exception &hata) {
+        HataRaporla(hata);
+    }
+    // The mark may have been stored before the connection broke, or the line is gone: the basket
+    // is shown as the server holds it.
+    SepetAl();
+    return false;
 }
 
 void SepetSayfasi::hepsiniIsaretle(int secim)
 {
+    // One failure ends the walk: the lines after it would most likely fail alike, each with a message.
     for (int satir = 0; satir < m_sepet.rowCount(); ++satir) {
         m_sepet.setCurrentRow(satir);
+        if (!SecimKaydet(sayiKolonu(m_sepet, satir, "SIRANO"), secim))
+            break;
         m_sepet.setValue(satir, secAlani, secim);
-        SecimKaydet(sayiKolonu(m_sepet, satir, "SIRANO"), secim);
     }
     m_grid->refresh();
     SepetToplamHesapla();

@@ -96,7 +96,8 @@ private:
     void sepetiYukle();
     void SepetToplamHesapla();
     void toplamlariYaz(const SepetToplamlari &t);
-    void SecimKaydet(int sirano, int secim);
+    // Stores one line's mark; false when it was not stored, with the reason shown.
+    bool SecimKaydet(int sirano, int secim);
     void hepsiniIsaretle(int secim);
     void boxkargoClick(); // a cargo type was chosen, by any means
     void sekmeSirasiniKur();

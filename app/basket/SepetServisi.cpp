@@ -68,11 +68,7 @@ std::optional<MemTable> SepetServisi::KargolarVer(int kargoTuru) const
 
 bool SepetServisi::SecimKaydet(int sirano, int secim) const
 {
-    try {
-        return UzakCagir(m_bagc, mesajla, [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); });
-    } catch (const std::exception &) {
-        return false;
-    }
+    return UzakCagir(m_bagc, mesajla, [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); });
 }
 
 bool SepetServisi::SatirSil(int sirano, const QString &aciklama) const

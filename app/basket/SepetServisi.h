@@ -35,7 +35,7 @@ public:
     std::optional<MemTable> SepetVer() const;
     std::optional<TeslimKargo> TeslimKargoVer() const;
     std::optional<MemTable> KargolarVer(int kargoTuru) const;
-    // False when the check failed or the call raised; nobody looks at it.
+    // False when the check failed (nothing was sent).
     bool SecimKaydet(int sirano, int secim) const;
     bool SatirSil(int sirano, const QString &aciklama) const;
     bool HepsiniSil() const;

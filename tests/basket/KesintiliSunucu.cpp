@@ -20,7 +20,9 @@ KesintiliSunucu::KesintiliSunucu()
     m_vekil = std::make_unique<FaultProxy>(m_sunucu->port(), [this](int) {
         FaultProxy::Script s;
         const qint64 kesim = m_kesim.exchange(-1);
-        if (kesim >= 0)
+        if (m_erisilemez)
+            s.answer = {FaultProxy::Action::Cut, 0, FaultProxy::Origin::ConnectionStart};
+        else if (kesim >= 0)
             s.answer = {FaultProxy::Action::Cut, kesim};
         else if (m_kopuk)
             s.answer = {FaultProxy::Action::Cut, 0};

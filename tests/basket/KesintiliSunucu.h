@@ -28,6 +28,8 @@ public:
 
     void sonrakiniKes(qint64 yanitBayti) { m_kesim = yanitBayti; }
     void hatKopuk(bool kopuk) { m_kopuk = kopuk; }
+    // The server cannot be reached: every new connection is cut before its greeting, so none opens.
+    void erisilemez(bool erisilemez) { m_erisilemez = erisilemez; }
     // Bytes of the answer to preparing method `yontem` (as "SiparisKaydet"): a cut there falls
     // just after the call ran, so only its answer is lost.
     qint64 hazirlikBaytlari(const QString &yontem) const;
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<FaultProxy> m_vekil;
     std::atomic<qint64> m_kesim{-1};
     std::atomic<bool> m_kopuk{false};
+    std::atomic<bool> m_erisilemez{false};
 };

@@ -1,7 +1,8 @@
 // "Gönder" when the connection breaks after the server has the order: the basket tab says the
 // order may have arrived, reloads the basket and the previous orders, and a second press with
 // nothing changed repeats the same submission, so the server holds one order. Quick order's
-// "Sepete Ekle" likewise: when its answer is lost the basket shows what the server holds.
+// "Sepete Ekle" likewise: when its answer is lost the basket shows what the server holds. A tick
+// that could not be stored says so once and leaves the marks and totals as the server has them.
 
 #include "KesintiliSunucu.h"
 #include "ModaldaCalistir.h"
@@ -9,13 +10,17 @@
 #include "app/account/OncekiSiparislerSayfasi.h"
 #include "app/basket/SecenekGrubu.h"
 #include "app/basket/SepetSayfasi.h"
+#include "app/basket/SepetToplami.h"
 #include "app/basket/TONAYSIP.h"
+#include "identity/AmountFormat.h"
 #include "identity/MesajGoster.h"
 #include "orders/EslesmeOnizlemesi.h"
 #include "orders/THizliSiparis.h"
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
+#include "remote/ResultSetReader.h"
 #include "remote/TServerMethods1Client.h"
+#include "remote/TableHelpers.h"
 #include "widgets/DataGrid.h"
 #include "StoreDb.h"
 #include "StoreStatement.h"
@@ -24,13 +29,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
 const QString belirsizMetni = QStringLiteral(
     "Sipariş gönderilirken bağlantı kesildi. Siparişiniz sunucuya ulaşmış olabilir; sepetiniz ve önceki "
     "siparişleriniz yenileniyor, lütfen kontrol edip gerekirse yeniden gönderin.");
+enum class SecimIslemi { Tik, SecimleriKaldir };
+enum class SecimArizasi { SatirSilinmis, YanitKesildi, SunucuYok };
+
 const QString eklemeBelirsizMetni = QStringLiteral(
     "Satırlar sepete eklenirken bağlantı kesildi. Satırlar sepetinize eklenmiş olabilir; sepetiniz yenileniyor, "
     "lütfen yeniden eklemeden önce sepetinizi kontrol edin.");
@@ -55,6 +65,49 @@ class TestSepetGonderimi : public QObject
     {
         QSignalSpy bitti(m_onceki.get(), &HesapListesiSayfasi::yuklemeBitti);
         QVERIFY(bitti.wait(10000));
+    }
+
+    // Marks by line and the five totals.
+    using Gorunum = QPair<QMap<int, int>, QStringList>;
+
+    static Gorunum gorunum(const MemTable &sepet)
+    {
+        QMap<int, int> isaretler;
+        for (int satir = 0; satir < sepet.rowCount(); ++satir)
+            isaretler.insert(sepet.value(satir, QStringLiteral("SIRANO")).toInt(), sepet.value(satir, QStringLiteral("SEC")).toInt());
+        const SepetToplamlari t = SepetToplamHesapla(sepet);
+        return {isaretler, {formatAmount(t.toplam), formatAmount(t.indirim), formatAmount(t.araToplam),
+                            formatAmount(t.vergi), formatAmount(t.genelToplam)}};
+    }
+
+    // The basket as the server holds it, read straight from the server.
+    Gorunum sunucudaki()
+    {
+        const std::unique_ptr<DSConnection> dogrudan = m_bagc.clone(); // the session goes with it
+        KesintiliSunucu::yonlendir(*dogrudan, m_sunucu->dogrudanPort());
+        MemTable sepet;
+        dogrudan->open();
+        CopyResultSet(TServerMethods1Client(*dogrudan).SepetVer(m_bilgi.CARINO), sepet);
+        dogrudan->close();
+        FloatFormatla(sepet);
+        return gorunum(sepet);
+    }
+
+    Gorunum sayfadaki() const
+    {
+        Gorunum g = gorunum(m_sayfa->sepetTablosu());
+        g.second = {m_sayfa->aratoplaml()->text(), m_sayfa->indiriml()->text(), m_sayfa->nettutarl()->text(),
+                    m_sayfa->vergil()->text(), m_sayfa->geneltoplaml()->text()};
+        return g;
+    }
+
+    void secimHucresineCiftTikla(int satir)
+    {
+        QTableView *view = m_sayfa->grid()->view();
+        const QModelIndex hucre = view->model()->index(satir, m_sayfa->grid()->columnIndex(QStringLiteral("SEC")));
+        const QPoint orta = view->visualRect(hucre).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, orta);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, orta);
     }
 
     // Presses "Gönder" and says "Evet" in the confirmation window.
@@ -84,6 +137,7 @@ private Q_SLOTS:
     void init()
     {
         m_sunucu->hatKopuk(false);
+        m_sunucu->erisilemez(false);
         m_bagc.open();
         {
             TServerMethods1Client p(m_bagc);
@@ -192,6 +246,54 @@ private Q_SLOTS:
         QCOMPARE(m_sayfa->grid()->rowCount(), 4);
         QCOMPARE(m_sayfa->sepetTablosu().value(3, QStringLiteral("SEC")).toInt(), 1);
         QCOMPARE(pencere.metinKutusu()->toPlainText(), metin);
+    }
+
+    // Unticking the first line, alone or with "Seçimleri Kaldır", when the server lost that line
+    // (another session deleted it), when the answer is lost after the mark was stored, or when the
+    // server cannot be reached: one message, and the page shows what the server would order.
+    void saklanamayanSecimSunucudakineDoner_data()
+    {
+        QTest::addColumn<SecimIslemi>("islem");
+        QTest::addColumn<SecimArizasi>("ariza");
+        for (const auto &[islem, islemAdi] : {std::pair{SecimIslemi::Tik, "tik"}, {SecimIslemi::SecimleriKaldir, "hepsi"}}) {
+            QTest::addRow("%s, satır silinmiş", islemAdi) << islem << SecimArizasi::SatirSilinmis;
+            QTest::addRow("%s, yanıt kesildi", islemAdi) << islem << SecimArizasi::YanitKesildi;
+            QTest::addRow("%s, sunucu yok", islemAdi) << islem << SecimArizasi::SunucuYok;
+        }
+    }
+
+    void saklanamayanSecimSunucudakineDoner()
+    {
+        QFETCH(SecimIslemi, islem);
+        QFETCH(SecimArizasi, ariza);
+        const int sirano = m_sayfa->sepetTablosu().value(0, QStringLiteral("SIRANO")).toInt();
+        QString beklenen;
+        switch (ariza) {
+        case SecimArizasi::SatirSilinmis:
+            m_sunucu->db().exec((QByteArray("DELETE FROM sepet WHERE sirano = ") + QByteArray::number(sirano)).constData());
+            beklenen = QStringLiteral("1|Sepet satırı bulunamadı (satır %1)").arg(sirano);
+            break;
+        case SecimArizasi::YanitKesildi:
+            m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SepetSecimGuncelle")));
+            beklenen = QStringLiteral("1|Seçim kaydedilirken bağlantı kesildi; sepetiniz sunucudan yeniden yükleniyor.");
+            break;
+        case SecimArizasi::SunucuYok:
+            m_sunucu->erisilemez(true);
+            beklenen = QStringLiteral("1|Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+            break;
+        }
+
+        if (islem == SecimIslemi::Tik)
+            secimHucresineCiftTikla(0);
+        else
+            QTest::mouseClick(m_sayfa->secimleriKaldirTusu(), Qt::LeftButton);
+
+        QCOMPARE(m_mesajlar, QStringList{beklenen});
+        const Gorunum sunucu = sunucudaki();
+        QCOMPARE(sayfadaki().first, sunucu.first);
+        QCOMPARE(sayfadaki().second, sunucu.second);
+        if (ariza == SecimArizasi::YanitKesildi)
+            QCOMPARE(sunucu.first.value(sirano), 0); // the mark was stored; only its answer was lost
     }
 };
 
