@@ -7,13 +7,16 @@
 
 #include <QDate>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -43,6 +46,78 @@ QByteArray cellText(const QString &text)
     return (text.size() > maxCellText ? text.left(maxCellText) : text).toUtf8();
 }
 
+// Why a workbook could not be written, for the dealer.
+QString workbookFailure(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QObject::tr("Bellek yetersiz.");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QObject::tr("Dosya yazılamadı; diskte yer kalmamış ya da sürücü çıkarılmış olabilir.");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QObject::tr("Geçici dosya yazılamadı; geçici klasörde yer kalmamış olabilir.");
+    default:
+        return QObject::tr("Çalışma kitabı yazılamadı (hata %1).").arg(int(error));
+    }
+}
+
+// The workbook is written to a hidden file beside the target and renamed over it only once
+// complete, so a failure leaves neither a half file nor a damaged older file of that name.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString &target)
+        : m_target(QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : target) // the link stays
+        , m_temporary(QFileInfo(m_target).absolutePath() + QStringLiteral("/.") + QFileInfo(m_target).fileName()
+                      + QStringLiteral(".XXXXXX"))
+    {
+    }
+
+    // Reserves the temporary name; false (with the reason) when the folder takes no file.
+    bool open(QString &reason)
+    {
+        if (m_temporary.open()) {
+            m_temporary.close(); // the workbook library opens it by name
+            return true;
+        }
+        const QFileInfo folder(QFileInfo(m_target).absolutePath());
+        reason = folder.isDir() ? QObject::tr("Klasöre yazılamıyor; yazma izniniz olmayabilir.")
+                                : QObject::tr("Klasör bulunamadı.");
+        return false;
+    }
+
+    QString temporaryPath() const { return m_temporary.fileName(); }
+
+    // Puts the written file in place of the target; the temporary file goes in any case.
+    bool commit(QString &reason)
+    {
+        // The temporary file is private to its owner; the result is an ordinary document, or
+        // keeps what the file it replaces allowed.
+        const QFileInfo old(m_target);
+        QFile::setPermissions(m_temporary.fileName(),
+                              old.exists() && old.isFile()
+                                  ? old.permissions()
+                                  : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (std::rename(QFile::encodeName(m_temporary.fileName()).constData(), QFile::encodeName(m_target).constData()) == 0) {
+            m_temporary.setAutoRemove(false);
+            return true;
+        }
+        reason = errno == EISDIR ? QObject::tr("Bu adda bir klasör var.") : QObject::tr("Dosya yerine konamadı.");
+        return false;
+    }
+
+private:
+    QString m_target;
+    QTemporaryFile m_temporary; // removed with this object unless committed
+};
+
 } // namespace
 
 XlsxExport::XlsxExport(const DataGrid &grid)
@@ -59,16 +134,19 @@ bool XlsxExport::save(const QString &path)
     const QList<int> columns = m_grid.visibleColumns();
     const int rows = proxy->rowCount();
     if (rows + 1 > maxRows) {
-        m_error = QObject::tr("Satır sayısı Excel sınırını aşıyor");
+        m_error = QObject::tr("Satır sayısı Excel sınırını aşıyor.");
         return false;
     }
 
-    const QByteArray fileName = QFile::encodeName(path);
+    ReplacingFile file(path);
+    if (!file.open(m_error))
+        return false;
+    const QByteArray fileName = QFile::encodeName(file.temporaryPath());
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows go out in order; memory stays flat on large lists
     lxw_workbook *book = workbook_new_opt(fileName.constData(), &options);
     if (!book) {
-        m_error = QObject::tr("Dosya oluşturulamadı");
+        m_error = workbookFailure(LXW_ERROR_MEMORY_MALLOC_FAILED);
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Sayfa1");
@@ -140,28 +218,8 @@ bool XlsxExport::save(const QString &path)
     if (failure == LXW_NO_ERROR)
         failure = closed;
     if (failure != LXW_NO_ERROR) {
-        if (closed == LXW_NO_ERROR)
-            QFile::remove(path); // a cell failed: no half-written workbook stays behind
-        m_error = QString::fromUtf8(lxw_strerror(failure));
+        m_error = workbookFailure(failure);
         return false;
     }
-    return true;
-}
-
-bool XlsxExport::saveWithDialog(QWidget *parent, const DataGrid &grid)
-{
-    QFileDialog dialog(parent, QObject::tr("Excel Kaydet"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QObject::tr("Excel (*.xlsx)"));
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    XlsxExport exporter(grid);
-    if (!exporter.save(dialog.selectedFiles().constFirst())) {
-        MesajGoster(QObject::tr("Excel dosyası kaydedilemedi: %1").arg(exporter.errorText()), mesaj::Hata, mesaj::SetTamam,
-                    mesaj::DugmeTamam);
-        return false;
-    }
-    return true;
+    return file.commit(m_error);
 }

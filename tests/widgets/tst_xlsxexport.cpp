@@ -1,6 +1,8 @@
 #include "TableFixture.h"
 
+#include "identity/MesajGoster.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ExcelKaydet.h"
 #include "widgets/XlsxExport.h"
 
 #include <QHeaderView>
@@ -12,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
 class TstXlsxExport : public QObject
 {
     Q_OBJECT
@@ -19,6 +26,14 @@ private Q_SLOTS:
     void initTestCase();
     void writesWhatTheGridShowsWithTypes();
     void unwritablePathFails();
+    void failedSaveLeavesFolderAsItWas_data();
+    void failedSaveLeavesFolderAsItWas();
+    void saveReplacesAnOlderFile();
+    void saveThroughALinkReplacesWhatItPointsTo();
+    void savedNameEndsInXlsx_data();
+    void savedNameEndsInXlsx();
+    void dealerReadsWhySavingFailed();
+    void changedNameIsAskedAboutBeforeOverwriting();
 };
 
 namespace {
@@ -48,6 +63,56 @@ QJsonArray cellOf(const QJsonArray &rows, int row, int col)
 {
     return rows.at(row).toArray().at(col).toArray();
 }
+
+// Every entry of a folder, hidden ones too, with its contents.
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        out.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
+    }
+    return out;
+}
+
+// While it lives, files of this process cannot grow past a few hundred bytes, as on a full
+// disk: a write past the limit fails instead of raising SIGXFSZ.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = m_old;
+        full.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+struct SmallGrid
+{
+    SmallGrid()
+    {
+        fillTable(table, {{"ADI", ValueType::Text}, {"MIKTAR", ValueType::Int32}},
+                  {{QStringLiteral("FREN BALATASI"), 3}, {QStringLiteral("SÜZGEÇ"), 7}});
+        grid.attach(&table);
+    }
+    MemTable table;
+    DataGrid grid;
+};
+
+const QByteArray olderFile = "an older workbook the dealer keeps";
 
 } // namespace
 
@@ -119,8 +184,161 @@ void TstXlsxExport::unwritablePathFails()
     const QString path = dir.filePath(QStringLiteral("yok/klasor/liste.xlsx"));
     XlsxExport exporter(grid);
     QVERIFY(!exporter.save(path));
-    QVERIFY(!exporter.errorText().isEmpty());
+    QCOMPARE(exporter.errorText(), QStringLiteral("Klasör bulunamadı."));
     QVERIFY(!QFile::exists(path));
+}
+
+void TstXlsxExport::failedSaveLeavesFolderAsItWas_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<bool>("targetIsFolder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk fills while the workbook is written") << true << false
+        << QStringLiteral("Dosya yazılamadı; diskte yer kalmamış ya da sürücü çıkarılmış olabilir.");
+    QTest::newRow("a folder has the name") << false << true << QStringLiteral("Bu adda bir klasör var.");
+}
+
+void TstXlsxExport::failedSaveLeavesFolderAsItWas()
+{
+    QFETCH(bool, diskFull);
+    QFETCH(bool, targetIsFolder);
+    QFETCH(QString, reason);
+    SmallGrid fixture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sepet.xlsx"));
+    if (targetIsFolder) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/icindeki")));
+    } else {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(olderFile);
+    }
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+    XlsxExport exporter(fixture.grid);
+    bool saved = true;
+    {
+        std::optional<FullDisk> full;
+        if (diskFull)
+            full.emplace();
+        saved = exporter.save(path);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(folderContents(dir.path()), before); // the older file whole, no temporary file left
+    QCOMPARE(exporter.errorText(), reason);
+    if (targetIsFolder)
+        QVERIFY(QFileInfo(path + QStringLiteral("/icindeki")).isDir());
+}
+
+void TstXlsxExport::saveReplacesAnOlderFile()
+{
+    SmallGrid fixture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sepet.xlsx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(olderFile);
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+
+    XlsxExport exporter(fixture.grid);
+    QVERIFY2(exporter.save(path), qPrintable(exporter.errorText()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("sepet.xlsx")});
+    const QJsonArray rows = readBack(path);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(cellOf(rows, 2, 0).at(0).toString(), QStringLiteral("SÜZGEÇ"));
+    // The replaced file's permissions stay the file's.
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+void TstXlsxExport::saveThroughALinkReplacesWhatItPointsTo()
+{
+    SmallGrid fixture;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("paylasim")));
+    const QString target = dir.filePath(QStringLiteral("paylasim/sepet.xlsx"));
+    const QString link = dir.filePath(QStringLiteral("sepet.xlsx"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(olderFile);
+    old.close();
+    QVERIFY(QFile::link(target, link));
+
+    XlsxExport exporter(fixture.grid);
+    QVERIFY2(exporter.save(link), qPrintable(exporter.errorText()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBack(target).size(), 3);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("paylasim"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sepet.xlsx")});
+}
+
+void TstXlsxExport::savedNameEndsInXlsx_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("bare") << "/ev/liste" << "/ev/liste.xlsx";
+    QTest::newRow("xlsx") << "/ev/liste.xlsx" << "/ev/liste.xlsx";
+    QTest::newRow("XLSX") << "/ev/LISTE.XLSX" << "/ev/LISTE.XLSX";
+    QTest::newRow("xls") << "/ev/liste.xls" << "/ev/liste.xlsx";
+    QTest::newRow("XLS") << "/ev/LISTE.XLS" << "/ev/LISTE.xlsx";
+    QTest::newRow("date in the name") << "/ev/sepet 12.05" << "/ev/sepet 12.05.xlsx";
+    QTest::newRow("other workbook kind") << "/ev/liste.xlsm" << "/ev/liste.xlsm.xlsx";
+    QTest::newRow("dotted folder") << "/ev/2024.yedek/liste" << "/ev/2024.yedek/liste.xlsx";
+}
+
+void TstXlsxExport::savedNameEndsInXlsx()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QCOMPARE(XlsxAdi(typed), saved);
+}
+
+void TstXlsxExport::dealerReadsWhySavingFailed()
+{
+    SmallGrid fixture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yok/liste.xlsx"));
+    QStringList messages;
+    MesajYanitlayiciKur([&](int kind, const QString &text, int, int) {
+        messages.append(QString::number(kind) + QLatin1Char(' ') + text);
+        return mesaj::SonucTamam;
+    });
+    ExcelKaydet(nullptr, fixture.grid, [&] { return path; });
+    MesajYanitlayiciKur({});
+    QCOMPARE(messages, QStringList{QString::number(mesaj::Hata) + QStringLiteral(" Excel dosyası kaydedilemedi: ") + path
+                                   + QStringLiteral("\nKlasör bulunamadı.")});
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("yok"))));
+}
+
+void TstXlsxExport::changedNameIsAskedAboutBeforeOverwriting()
+{
+    SmallGrid fixture;
+    QTemporaryDir dir;
+    const QString typed = dir.filePath(QStringLiteral("liste.xls"));
+    const QString saved = dir.filePath(QStringLiteral("liste.xlsx"));
+    {
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(olderFile);
+    }
+    for (const int answer : {mesaj::SonucHayir, mesaj::SonucEvet}) {
+        QStringList questions;
+        MesajYanitlayiciKur([&](int kind, const QString &text, int, int) {
+            questions.append(QString::number(kind) + QLatin1Char(' ') + text);
+            return answer;
+        });
+        ExcelKaydet(nullptr, fixture.grid, [&] { return typed; });
+        MesajYanitlayiciKur({});
+        QCOMPARE(questions, QStringList{QString::number(mesaj::Soru) + QLatin1Char(' ') + saved
+                                        + QStringLiteral(" zaten var.\nDeğiştirmek istiyor musunuz?")});
+        QVERIFY(!QFileInfo::exists(typed));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (answer == mesaj::SonucHayir)
+            QCOMPARE(file.readAll(), olderFile);
+        else
+            QCOMPARE(readBack(saved).size(), 3);
+    }
 }
 
 QTEST_MAIN(TstXlsxExport)
