@@ -5,8 +5,10 @@
 #include "platform/Task.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -53,9 +55,25 @@ void genelHataRaporunuKur()
         [](const QString &metin) { MesajGoster(metin, mesaj::Hata, mesaj::SetTamam, mesaj::DugmeTamam); });
 }
 
+void qtMetinleriniTurkceKur(QApplication &app)
+{
+    // The program speaks Turkish whatever the desktop's language, Qt's own texts too: the menu
+    // of every text field, the file dialogs and their questions.
+    const QString ad = QStringLiteral("qtbase_tr");
+    if (app.findChild<QTranslator *>(ad, Qt::FindDirectChildrenOnly))
+        return;
+    auto *ceviri = new QTranslator(&app);
+    ceviri->setObjectName(ad);
+    if (ceviri->load(ad, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(ceviri);
+    else
+        delete ceviri; // not installed here: Qt's texts stay in English
+}
+
 void uygula(QApplication &app)
 {
     uygulamaAdlariniKur();
+    qtMetinleriniTurkceKur(app);
     // The one window style of the program; without it the program runs with the platform look.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(style);

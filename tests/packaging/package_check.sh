@@ -36,6 +36,7 @@ echo "packages: $(basename "$client") $(basename "$server")"
 
 field() { dpkg-deb -f "$1" "$2"; }
 check "client depends on Qt through shlibdeps" grep -q libqt6widgets6 <<<"$(field "$client" Depends)"
+check "client depends on Qt's translations" grep -q qt6-translations-l10n <<<"$(field "$client" Depends)"
 check "server depends on Qt through shlibdeps" grep -q libqt6core6 <<<"$(field "$server" Depends)"
 check "server depends on a sysusers" grep -q 'systemd | systemd-sysusers' <<<"$(field "$server" Depends)"
 check "server package declares its conffile" \
