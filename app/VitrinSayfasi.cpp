@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -142,6 +143,13 @@ DuyurularSayfasi::DuyurularSayfasi(const DSConnection &bagc, QWidget *parent) : 
     dikey->setContentsMargins(0, 0, 0, 0);
     dikey->addWidget(m_liste);
     connect(m_liste, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { duyuruAc(row); });
+    // Enter opens the focused announcement as the double-click does. Not the view's `activated`:
+    // on desktops that open items with one click it would open them on every click.
+    for (const QKeyCombination tus : {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter)}) {
+        auto *kisayol = new QShortcut(QKeySequence(tus), m_liste);
+        kisayol->setContext(Qt::WidgetShortcut);
+        connect(kisayol, &QShortcut::activated, this, [this] { duyuruAc(m_liste->currentRow()); });
+    }
 }
 
 void DuyurularSayfasi::yukle()

@@ -51,7 +51,8 @@ private:
     ArkaPlanYukleyici *m_yukleyici = nullptr;
 };
 
-// "Duyurular": the announcements as large pictures; a double-click jumps to a tab or searches.
+// "Duyurular": the announcements as large pictures; a double-click or Enter jumps to a tab or
+// searches.
 class DuyurularSayfasi : public QWidget
 {
     Q_OBJECT
@@ -62,7 +63,7 @@ public:
     void yukle();
     MesgulGostergesi *gosterge() const { return m_gosterge; }
     QTableWidget *liste() const { return m_liste; }
-    // The double-click of a row: a jump, a search or nothing.
+    // The double-click (or Enter) of a row: a jump, a search or nothing.
     void duyuruAc(int satir);
 
     std::function<void(int sekme)> sekmeAc; // 0 campaign, 1 new products

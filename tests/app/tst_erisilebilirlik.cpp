@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -238,6 +240,56 @@ private Q_SLOTS:
         QVERIFY(grid->header()->sectionSize(adi) >= grid->header()->minimumSectionWidth(adi));
         QCOMPARE(QAccessible::queryAccessibleInterface(view)->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), uzun);
         resimKaydet(&sayfa, QStringLiteral("yenistoklar.png"));
+    }
+
+    // An announcement opens from the keyboard as with a double-click; one click only selects.
+    void duyuruKlavyedenAcilir_data()
+    {
+        QTest::addColumn<QString>("yol");
+        QTest::addColumn<int>("satir");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("Enter, campaign jump") << QStringLiteral("Return") << 0 << QStringLiteral("sekme 0");
+        QTest::newRow("keypad Enter, search") << QStringLiteral("Enter") << 1 << QStringLiteral("ara FREN DİSKİ");
+        QTest::newRow("double-click, search") << QStringLiteral("cift") << 1 << QStringLiteral("ara FREN DİSKİ");
+        QTest::newRow("one click") << QStringLiteral("tek") << 0 << QString();
+    }
+
+    void duyuruKlavyedenAcilir()
+    {
+        QFETCH(QString, yol);
+        QFETCH(int, satir);
+        QFETCH(QString, beklenen);
+        DSConnection bagc;
+        DuyurularSayfasi sayfa(bagc);
+        QTableWidget *liste = sayfa.liste();
+        const QStringList aramalar{QStringLiteral("#KAMPANYA#"), QStringLiteral("FREN DİSKİ")};
+        for (const QString &arama : aramalar) {
+            const int r = liste->rowCount();
+            liste->insertRow(r);
+            liste->setItem(r, 0, new QTableWidgetItem);
+            liste->setItem(r, 1, new QTableWidgetItem(QStringLiteral("Duyuru")));
+            liste->setItem(r, 2, new QTableWidgetItem(arama));
+        }
+        QStringList acilanlar;
+        sayfa.sekmeAc = [&](int sekme) { acilanlar.append(QStringLiteral("sekme %1").arg(sekme)); };
+        sayfa.ara = [&](const QString &metin) { acilanlar.append(QStringLiteral("ara ") + metin); };
+        liste->verticalHeader()->setDefaultSectionSize(60); // both rows in view
+        sayfa.resize(700, 300);
+        sayfa.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sayfa));
+        liste->setFocus();
+        liste->setCurrentCell(satir, 0);
+        const QPoint orta = liste->visualItemRect(liste->item(satir, 0)).center();
+        if (yol == QLatin1String("Return"))
+            QTest::keyClick(liste, Qt::Key_Return);
+        else if (yol == QLatin1String("Enter"))
+            QTest::keyClick(liste, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (yol == QLatin1String("cift")) {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, orta);
+            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, orta);
+        } else
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, orta);
+        QCOMPARE(acilanlar, beklenen.isEmpty() ? QStringList{} : QStringList{beklenen});
     }
 
     // The campaign grid draws the tick for its new and campaign marks and the photo symbol
