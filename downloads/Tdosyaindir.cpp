@@ -53,7 +53,9 @@ Tdosyaindir::Tdosyaindir(QWidget *owner, int y)
     m_ProgressBar1->setTextVisible(false);
     m_ProgressBar1->setAccessibleName(QStringLiteral("İndirme durumu"));
     m_bilgi->setBuddy(m_ProgressBar1);
-    m_bilgi->setAccessibleName(QStringLiteral("İndirme bilgisi"));
+    // Its name is the progress text itself, so a screen reader reads the figures.
+    m_bilgi->setTextFormat(Qt::PlainText);
+    m_bilgi->setAccessibleDescription(QStringLiteral("İndirme bilgisi"));
 
     auto *altPanel = new QVBoxLayout;
     altPanel->addWidget(m_bilgi);

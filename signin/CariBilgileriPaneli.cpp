@@ -1,6 +1,7 @@
 #include "signin/CariBilgileriPaneli.h"
 
 #include "identity/AmountFormat.h"
+#include "orders/DegerEtiketi.h"
 #include "remote/MemTable.h"
 
 #include <QFormLayout>
@@ -84,12 +85,8 @@ CariBilgileriPaneli::CariBilgileriPaneli(QWidget *parent) : QGroupBox(QStringLit
     auto *form = new QFormLayout(this);
     for (const Satir &s : satirlar()) {
         const QString baslik = QString::fromUtf8(s.baslik);
-        auto *deger = new QLabel(this);
+        auto *deger = new DegerEtiketi(baslik, this);
         deger->setWordWrap(true);
-        deger->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QString ad = baslik;
-        ad.chop(1);
-        deger->setAccessibleName(ad);
         if (baslik == QStringLiteral("Bakiye:"))
             deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_degerler.insert(baslik, deger);
@@ -101,11 +98,11 @@ void CariBilgileriPaneli::goster(const MemTable &tablo, int satir)
 {
     const Okuyucu oku = [&tablo, satir](const QString &ad) { return metin(tablo, satir, ad); };
     for (const Satir &s : satirlar())
-        m_degerler.value(QString::fromUtf8(s.baslik))->setText(s.deger(oku, tablo, satir));
+        m_degerler.value(QString::fromUtf8(s.baslik))->setDeger(s.deger(oku, tablo, satir));
 }
 
 QString CariBilgileriPaneli::deger(const QString &baslik) const
 {
-    const QLabel *etiket = m_degerler.value(baslik);
-    return etiket ? etiket->text() : QString();
+    const DegerEtiketi *etiket = m_degerler.value(baslik);
+    return etiket ? etiket->deger() : QString();
 }

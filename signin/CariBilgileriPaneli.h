@@ -3,10 +3,11 @@
 #include <QGroupBox>
 #include <QHash>
 
+class DegerEtiketi;
 class MemTable;
-class QLabel;
 
-// "Cari Bilgileri": contact, tax and balance details of the focused customer of the list.
+// "Cari Bilgileri": contact, tax and balance details of the focused customer of the list. Each
+// value is read out under its caption, as every figure of the order windows is.
 class CariBilgileriPaneli : public QGroupBox
 {
     Q_OBJECT
@@ -20,5 +21,5 @@ public:
     QString deger(const QString &baslik) const;
 
 private:
-    QHash<QString, QLabel *> m_degerler; // caption -> value label
+    QHash<QString, DegerEtiketi *> m_degerler; // caption -> value label
 };

@@ -154,7 +154,8 @@ QWidget *Tseccari::ustCubukKur()
         f.setPixelSize(27);
         tus->setFont(f);
         tus->setToolTip(ipucu);
-        // The caption is only a count, so the hint names the button.
+        // The caption is only a count, so the hint names the button and the count is its
+        // description (durumSayisiYaz).
         tus->setAccessibleName(QString(ipucu).replace(QLatin1Char('\n'), QString()));
         return tus;
     };
@@ -260,7 +261,7 @@ void Tseccari::SepetSayisiYaz()
         [this](std::optional<int> sayi) {
             bekleyenDegisti(-1);
             if (sayi)
-                m_durumTuslari[0]->setText(*sayi >= 1 ? QString::number(*sayi) : QString());
+                durumSayisiYaz(m_durumTuslari[0], *sayi >= 1 ? QString::number(*sayi) : QString());
         });
 }
 
@@ -282,8 +283,14 @@ void Tseccari::TusSonuclari()
             const int degerler[DurumSayisi - 1] = {sayilar->Alindi,           sayilar->Onaylandi,  sayilar->Goruldu,
                                                    sayilar->ParcaliHazirlandi, sayilar->Hazirlandi, sayilar->SevkEdildi};
             for (int i = 0; i < DurumSayisi - 1; ++i)
-                m_durumTuslari[i + 1]->setText(QString::number(degerler[i]));
+                durumSayisiYaz(m_durumTuslari[i + 1], QString::number(degerler[i]));
         });
+}
+
+void Tseccari::durumSayisiYaz(QToolButton *tus, const QString &sayi)
+{
+    tus->setText(sayi);
+    tus->setAccessibleDescription(sayi);
 }
 
 void Tseccari::CariListele(const QString &aranan)

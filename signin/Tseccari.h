@@ -84,6 +84,8 @@ private:
     void menuKur();
     void FormShow();
     void aramaKutusunaDon();
+    // A status button's count, shown and told to assistive technology.
+    static void durumSayisiYaz(QToolButton *tus, const QString &sayi);
     void listele(Listeleme cagri);
     void tabloyuKoy(std::shared_ptr<MemTable> tablo);
     void odakDegisti(int satir);

@@ -5,6 +5,7 @@
 #include "downloads/KurulumBaslatici.h"
 #include "downloads/Tdosyaindir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,10 @@ private Q_SLOTS:
         QCOMPARE(p->ProgressBar1()->value(), kurulum.size());
         QVERIFY(p->bilgi()->text().startsWith(QStringLiteral("Bilgi: %")));
         QVERIFY(p->bilgi()->text().endsWith(QStringLiteral(" Mb")));
+        // A screen reader reads the figures, not only what the label is for.
+        QAccessibleInterface *bilgi = QAccessible::queryAccessibleInterface(p->bilgi());
+        QCOMPARE(bilgi->text(QAccessible::Name), p->bilgi()->text());
+        QCOMPARE(bilgi->text(QAccessible::Description), QStringLiteral("İndirme bilgisi"));
 
         // A later activation starts nothing.
         p->show();

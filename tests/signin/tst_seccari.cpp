@@ -13,6 +13,7 @@
 #include "signin/Ttarihsec.h"
 #include "widgets/DataGrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -25,6 +26,19 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+// What a screen reader hears as the value named `ad` among a group's controls: the description
+// of the text it names so.
+QString duyulanDeger(QWidget *grup, const QString &ad)
+{
+    QAccessibleInterface *arayuz = QAccessible::queryAccessibleInterface(grup);
+    for (int i = 0; i < arayuz->childCount(); ++i) {
+        QAccessibleInterface *cocuk = arayuz->child(i);
+        if (cocuk && cocuk->role() == QAccessible::StaticText && cocuk->text(QAccessible::Name) == ad)
+            return cocuk->text(QAccessible::Description);
+    }
+    return QStringLiteral("<yok>");
+}
 
 // Records the files the window hands to the desktop to open.
 class DosyaAcici : public QObject
@@ -124,6 +138,13 @@ private Q_SLOTS:
             QCOMPARE(p->durumTusu(kod)->text(), beklenen.at(kod - 2));
         QCOMPARE(m_sunucu->cagrilar(QStringLiteral("SepetSayisi")).value(0).bilgi->CARINO, 5);
         QCOMPARE(p->durumTusu(2)->accessibleName(), QStringLiteral("Yeni Alınan Siparişleri Listeler"));
+        // The counts are heard too, under the buttons' names.
+        for (int kod = 1; kod <= Tseccari::DurumSayisi; ++kod) {
+            QAccessibleInterface *tus = QAccessible::queryAccessibleInterface(p->durumTusu(kod));
+            QCOMPARE(tus->text(QAccessible::Name), p->durumTusu(kod)->accessibleName());
+            if (!p->durumTusu(kod)->text().isEmpty())
+                QCOMPARE(tus->text(QAccessible::Description), p->durumTusu(kod)->text());
+        }
         QCOMPARE(p->windowTitle(), QStringLiteral("Cari Seçimi"));
         QCOMPARE(satirSayisi(*p), 0); // the grid starts empty
     }
@@ -162,6 +183,11 @@ private Q_SLOTS:
         QCOMPARE(p->GroupBox1()->deger(QStringLiteral("Vergi D.:")), QStringLiteral("Nilüfer V.D./1234567890"));
         QCOMPARE(p->GroupBox1()->deger(QStringLiteral("Bakiye:")),
                  formatAmount(1234567.5 + 120) + QStringLiteral(" B"));
+        // A screen reader hears every value under its caption.
+        for (const char *baslik : {"Cari Adı:", "Adres:", "Vergi D.:", "Bakiye:"}) {
+            const QString ad = QString::fromUtf8(baslik).chopped(1);
+            QCOMPARE(duyulanDeger(p->GroupBox1(), ad), p->GroupBox1()->deger(QString::fromUtf8(baslik)));
+        }
     }
 
     void tumCarilerVeDurumlar()
