@@ -155,7 +155,12 @@ void Tdosyaindir::indirmeBitti(const platform::HttpResult &sonuc)
 
 void Tdosyaindir::KurulumCalistir(const QString &dosya)
 {
-    KurulumBaslat(dosya, {QStringLiteral("/silent")});
+    if (!KurulumBaslat(dosya, {QStringLiteral("/silent")})) {
+        // Ending without a word would end every later start the same way: the dealer is told
+        // which file did not start, and the program ends as after a failed download.
+        NetHTTPClient1RequestError(QStringLiteral("Kurulum programı başlatılamadı: ") + QDir::toNativeSeparators(dosya));
+        return;
+    }
     platform::endProcess(0);
     bitir(QDialog::Accepted);
 }

@@ -13,6 +13,7 @@ class Http;
 
 // The forced program update: downloads the current installer from the update web server into
 // the documents folder, starts it silently and ends the program so the installer can replace it.
+// A download or an installer start that fails is reported, and the program ends then too.
 // There is no way to skip it; the window only gives control back when the installer could not
 // be saved (or when a test intercepts the process end).
 class Tdosyaindir : public EtkinlesenPencere

@@ -43,6 +43,7 @@ class TestDosyaindir : public QObject
     std::unique_ptr<TestOrtami> m_ortam;
     std::unique_ptr<HttpStub> m_http;
     QStringList m_olaylar; // "baslat <program> <parameters>" and "cikis <code>", in order
+    bool m_kurulumBaslar = true; // what starting the installer comes to
 
     QString hedef() const { return m_ortam->belgeler() + QStringLiteral("/ParvelaSetup.exe"); }
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
         m_http = std::make_unique<HttpStub>();
         KurulumBaslaticisiKur([this](const QString &program, const QStringList &parametreler) {
             m_olaylar.append(QStringLiteral("baslat %1 %2").arg(program, parametreler.join(QLatin1Char(' '))));
-            return true;
+            return m_kurulumBaslar;
         });
         platform::setEndProcessHook([this](int kod) {
             m_ortam->cikislar.append(kod);
@@ -81,6 +82,7 @@ private Q_SLOTS:
         qputenv("PARVELA_UPDATE_URL", m_http->baseUrl().toUtf8());
         m_ortam->temizle();
         m_olaylar.clear();
+        m_kurulumBaslar = true;
         m_http->clearRoutes();
         m_http->resetHits();
         QFile::remove(hedef());
@@ -244,6 +246,24 @@ private Q_SLOTS:
         QVERIFY(m_ortam->mesajlar.at(0).second.size() > QStringLiteral("Hata Oluştu !\nHata: ").size());
         QCOMPARE(m_olaylar, QStringList{QStringLiteral("cikis 0")});
         QVERIFY(!QFile::exists(hedef()));
+    }
+
+    // An installer that does not start is reported, not passed over: the dealer reads which file
+    // it was, and the program ends as after a failed download, without claiming success.
+    void kurulumBaslamazsaSoyler()
+    {
+        m_kurulumBaslar = false;
+        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, QByteArray("kurulum"));
+        auto p = pencere();
+        QSignalSpy bitis(p.get(), &QDialog::finished);
+        p->show();
+        QTRY_COMPARE(bitis.count(), 1);
+        QCOMPARE(bitis.at(0).at(0).toInt(), int(QDialog::Rejected));
+        QCOMPARE(m_ortam->mesajlar.size(), 1);
+        QCOMPARE(m_ortam->mesajlar.at(0).first, mesaj::Hata);
+        QCOMPARE(m_ortam->mesajlar.at(0).second,
+                 QStringLiteral("Hata Oluştu !\nHata: Kurulum programı başlatılamadı: ") + hedef());
+        QCOMPARE(m_olaylar, (QStringList{QStringLiteral("baslat %1 /silent").arg(hedef()), QStringLiteral("cikis 0")}));
     }
 
     // While the installer is on its way the update cannot be skipped.
