@@ -38,6 +38,7 @@ void OrderServer::start()
         return;
     m_webSide = std::make_unique<WebSide>(publishedAddress());
     m_http = std::make_unique<HttpServer>([side = m_webSide.get()](const HttpRequest &r) { return side->handle(r); });
+    m_http->setConnectionLimits(m_config.connectionsPerAddress, m_config.connectionsTotal);
     try {
         m_httpPort = m_http->listen(QHostAddress(m_config.listenAddress), m_config.httpPort);
     } catch (...) {

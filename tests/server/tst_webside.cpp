@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 class TestWebSide : public QObject
 {
     Q_OBJECT
@@ -32,11 +35,11 @@ class TestWebSide : public QObject
 
     // The raw answer to raw request bytes. The server runs on this thread's event loop, so the
     // wait spins it instead of blocking.
-    QByteArray exchange(const QByteArray &request)
+    QByteArray exchange(const QByteArray &request, quint16 port = 0)
     {
         QTcpSocket socket;
         QSignalSpy closed(&socket, &QTcpSocket::disconnected);
-        socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port ? port : m_port);
         socket.write(request);
         closed.wait(5000);
         return socket.readAll();
@@ -137,6 +140,25 @@ private Q_SLOTS:
         QVERIFY(answer.startsWith("HTTP/1.1 200"));
         QVERIFY(answer.contains("Content-Length: 8\r\n"));
         QVERIFY(answer.endsWith("\r\n\r\n"));
+    }
+
+    // Connections that never send a request count against the caps: one more is closed without
+    // an answer, and the side answers again once they are gone.
+    void silentConnectionsAreCapped()
+    {
+        HttpServer capped([this](const HttpRequest &r) { return m_side.handle(r); });
+        capped.setConnectionLimits(2, 10);
+        const quint16 port = capped.listen(QHostAddress::LocalHost, 0);
+        const QByteArray request = "GET /prv.txt HTTP/1.1\r\nHost: x\r\n\r\n";
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 2; ++i) {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+            QVERIFY(silent.back()->waitForConnected(5000));
+        }
+        QCOMPARE(exchange(request, port), QByteArray());
+        silent.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(exchange(request, port).startsWith("HTTP/1.1 200"), 5000);
     }
 };
 
