@@ -26,6 +26,8 @@ struct Caller
 
     // Sales managers set prices and discounts; everyone else gets the price list's.
     bool maySetPrices() const { return type == 2; }
+    // The representatives' notes on orders are theirs: dealers never receive them.
+    bool readsSellerNotes() const { return type == 1 || type == 2; }
 
     // SQL condition on the customers this caller may act for, for a `cari c`; binds ?1 to ?3.
     static const char *visibleCustomers();

@@ -53,7 +53,8 @@ const ResultColumns &previousOrderColumns()
         {"KARGOADI", T, "f.adi"},
         {"VERENINNOTU", T, "o.mesaj"},
         {"ALANNOTU", T, "o.bizimmesaj"},
-        {"SATICINOTU", T, "o.saticinotu"},
+        // The representatives' note on the order: only they read it (?2, Caller::readsSellerNotes).
+        {"SATICINOTU", T, "CASE WHEN ?2 <> 0 THEN o.saticinotu ELSE '' END"},
     };
     return columns;
 }
@@ -169,7 +170,8 @@ void siparisKaydet(MethodContext &ctx, ServerCall &c)
 
 void oncekiSiparisler2(MethodContext &ctx, ServerCall &c)
 {
-    Caller::of(ctx.store.db(), c).requireCustomer(ctx.store.db(), c.int32(0));
+    const Caller caller = Caller::of(ctx.store.db(), c);
+    caller.requireCustomer(ctx.store.db(), c.int32(0));
     StoreStatement q = ctx.store.db().prepare(
         "SELECT " + previousOrderColumns().selectList()
         + " FROM siparis o JOIN cari c ON c.carino = o.carino JOIN teslim d ON d.id = o.teslimid"
@@ -177,7 +179,7 @@ void oncekiSiparisler2(MethodContext &ctx, ServerCall &c)
           " LEFT JOIN (SELECT IDNO, YUVARLA(SUM(TUTAR)) AS tutar, YUVARLA(SUM(NETTUTAR)) AS net,"
           " YUVARLA(SUM(VERGITUTARI)) AS vergi FROM siparis_satiri WHERE CARINO = ?1 GROUP BY IDNO) t ON t.IDNO = o.idno"
           " WHERE o.carino = ?1 ORDER BY o.idno DESC");
-    q.bind(1, c.int32(0));
+    q.bindAll(c.int32(0), caller.readsSellerNotes() ? 1 : 0);
     c.setResultSet(previousOrderColumns().read(q));
 }
 
@@ -217,7 +219,8 @@ void siparisAytintisiDip(MethodContext &ctx, ServerCall &c)
     footer.BizimMesaj = q.text(4);
     footer.TeslimCinsi = q.text(5);
     footer.KargoCinsi = q.text(6);
-    footer.SaticiNotu = q.text(7);
+    if (caller.readsSellerNotes())
+        footer.SaticiNotu = q.text(7);
     c.setResultObject(&footer);
 }
 

@@ -475,6 +475,36 @@ private Q_SLOTS:
                  qint64(0));
     }
 
+    // The representatives' note on an order reaches representatives only, never a dealer's session.
+    void sellerNoteOnlyForRepresentatives_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("dealer") << QStringLiteral("BAYI") << false;
+        QTest::newRow("representative") << QStringLiteral("TEMSILCI") << true;
+        QTest::newRow("manager") << QStringLiteral("MUDUR") << true;
+    }
+
+    void sellerNoteOnlyForRepresentatives()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, reads);
+        const QString note = QStringLiteral("Ödeme sözü alındı.");
+        const int order = int(m_fixture->db().scalarInt("SELECT MAX(idno) FROM siparis WHERE carino = 1"));
+        m_fixture->db().prepare("UPDATE siparis SET saticinotu = ? WHERE idno = ?").bindAll(note, order).run();
+        auto c = connect(user);
+        TServerMethods1Client proxy(*c);
+        const MemTable orders = table(proxy.OncekiSiparisler2(1));
+        QString listed;
+        for (int row = 0; row < orders.rowCount(); ++row)
+            if (orders.value(row, QStringLiteral("IDNO")).toInt() == order)
+                listed = orders.value(row, QStringLiteral("SATICINOTU")).toString();
+        const TSiparisDipAyrinti *footer = proxy.SiparisAytintisiDip(1, order);
+        QVERIFY(footer);
+        QCOMPARE(listed, reads ? note : QString());
+        QCOMPARE(footer->SaticiNotu, reads ? note : QString());
+    }
+
     // Open balances follow the order lines and the three changes.
     void balanceChanges()
     {
