@@ -193,7 +193,12 @@ void TForm1::hesapSekmeleriniBagla()
     m_onceki->tumSiparisleriAc = tumSiparisleriAc;
     m_ekstre->faturaAc = [this](int idno) { FaturaAyrintisiGoster(this, m_bagc, m_sbilgi, idno); };
     m_ekstre->tahsilatAc = [this](int idno) { TahsilatAyrintisiGoster(this, m_bagc, idno); };
-    m_sanalpos->stokListesineDon = [this] { m_sekmeler->setCurrentIndex(StokListesi); };
+    // Only while the payment tab is still in front: a dealer who moved on may be in the middle of
+    // another tab's work, which a change of tab would end under him.
+    m_sanalpos->stokListesineDon = [this] {
+        if (m_sekmeler->currentIndex() == SanalPos)
+            m_sekmeler->setCurrentIndex(StokListesi);
+    };
     m_dosyalar->belgeIndir = [this](int sirano, const QString &aciklama) {
         Tbelgeindir::Goster(this, m_bagc, m_sbilgi, sirano, aciklama);
     };

@@ -504,6 +504,13 @@ private Q_SLOTS:
         QVERIFY(hazir.wait(30000));
         QCOMPARE(m_ortam->metinler(), QStringList{QStringLiteral("Bağlantı Hatası \nLütfen Sonra Tekrar Deneyiniz !")});
         QCOMPARE(m_form->sekmeler()->currentIndex(), int(TForm1::StokListesi));
+
+        // A dealer who moved to another tab before the answer stays there: changing the tab under
+        // him would end what he does in it.
+        m_form->sekmeler()->setCurrentIndex(TForm1::SanalPos);
+        m_form->sekmeler()->setCurrentIndex(TForm1::Dosyalar);
+        QVERIFY(hazir.wait(30000));
+        QCOMPARE(m_form->sekmeler()->currentIndex(), int(TForm1::Dosyalar));
         m_form->bagc().setParam(QStringLiteral("Port"), port);
     }
 };
