@@ -40,8 +40,6 @@ struct LineInput
     Caller caller;
     int carino;
     int stokno;
-    QString barkod;
-    QString stokadi;
     double miktar;
     double fiyat;
     double indirim;
@@ -49,7 +47,8 @@ struct LineInput
     static LineInput read(StoreDb &db, const ServerCall &c)
     {
         Checks::login(c, 0);
-        LineInput in{Caller::of(db, c), c.int32(1), c.int32(2), c.text(3), c.text(4),
+        // The barcode and name sent (3, 4) are not taken: the catalogue's are.
+        LineInput in{Caller::of(db, c), c.int32(1), c.int32(2),
                      Checks::quantity(c.real(5), QStringLiteral("Miktar")),
                      Checks::amount(c.real(7), QStringLiteral("Fiyat")),
                      Checks::rate(c.real(8), QStringLiteral("İndirim oranı"))};
@@ -73,10 +72,10 @@ void sepetEkle(MethodContext &ctx, ServerCall &c)
     StoreDb &db = ctx.store.db();
     const LineInput in = LineInput::read(db, c);
     Checks::stock(db, in.stokno);
-    const auto [price, discount] = in.caller.maySetPrices() ? std::pair(in.fiyat, in.indirim)
+    const auto [price, discount] = in.caller.maySetLinePrices() ? std::pair(in.fiyat, in.indirim)
                                                             : StockPricing::listPrice(db, in.stokno, in.carino);
     Transaction tx(db, WriteScope::customer(in.carino));
-    BasketLine{in.carino, in.stokno, in.barkod, in.stokadi, in.miktar, price, discount, in.caller.userId, c.int32(10)}
+    BasketLine{in.carino, in.stokno, in.miktar, price, discount, in.caller.userId, c.int32(10)}
         .insert(db);
     tx.commit();
     c.setResult(Value::int32(1));
@@ -88,13 +87,12 @@ void sepetGuncelle(MethodContext &ctx, ServerCall &c)
     const LineInput in = LineInput::read(db, c);
     const int line = c.int32(10);
     Transaction tx(db, WriteScope::customer(in.carino));
-    // Without the right to set prices the line keeps the price and discount it has.
-    db.cached("UPDATE sepet SET barkod = CASE WHEN ?1 = '' THEN barkod ELSE ?1 END,"
-              " stokadi = CASE WHEN ?2 = '' THEN stokadi ELSE ?2 END, miktar = ?3,"
-              " birimfiyat = CASE WHEN ?4 <> 0 THEN ?5 ELSE birimfiyat END, indirim1 = CASE WHEN ?4 <> 0 THEN ?6 ELSE indirim1 END"
-              " WHERE sirano = ?7 AND carino = ?8 AND (?9 = 0 OR stokno = ?9)")
-        .bindAll(in.barkod, in.stokadi, in.miktar, in.caller.maySetPrices() ? 1 : 0, in.fiyat, in.indirim, line,
-                 in.carino, in.stokno)
+    // Without the right to set prices the line keeps the price and discount it has. Its barcode
+    // and name stay the catalogue's, whatever the client sends.
+    db.cached("UPDATE sepet SET miktar = ?1,"
+              " birimfiyat = CASE WHEN ?2 <> 0 THEN ?3 ELSE birimfiyat END, indirim1 = CASE WHEN ?2 <> 0 THEN ?4 ELSE indirim1 END"
+              " WHERE sirano = ?5 AND carino = ?6 AND (?7 = 0 OR stokno = ?7)")
+        .bindAll(in.miktar, in.caller.maySetLinePrices() ? 1 : 0, in.fiyat, in.indirim, line, in.carino, in.stokno)
         .run();
     if (db.changes() == 0)
         Checks::fail(QStringLiteral("Sepet satırı bulunamadı (satır %1, cari no %2)").arg(line).arg(in.carino));

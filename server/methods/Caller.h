@@ -26,6 +26,9 @@ struct Caller
 
     // Sales managers set prices and discounts; everyone else gets the price list's.
     bool maySetPrices() const { return type == 2; }
+    // A basket line's price and discount: representatives set them for the customers they act
+    // for, as the add-to-basket dialog lets them; others get the price list's.
+    bool maySetLinePrices() const { return type == 1 || type == 2; }
     // The representatives' notes on orders are theirs: dealers never receive them.
     bool readsSellerNotes() const { return type == 1 || type == 2; }
 

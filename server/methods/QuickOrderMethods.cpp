@@ -170,7 +170,7 @@ void sepeteTopluEkle(MethodContext &ctx, ServerCall &c)
             Checks::fail(QStringLiteral("Satır %1: stok no %2 satıştan kalktı").arg(line.number).arg(line.stokno));
         const int campaign = item.int32(1);
         const auto [price, discount] = StockPricing::listPrice(db, line.stokno, carino);
-        BasketLine{carino, line.stokno, {}, {}, line.miktar, price, discount, caller.userId, campaign}.insert(db);
+        BasketLine{carino, line.stokno, line.miktar, price, discount, caller.userId, campaign}.insert(db);
     }
     tx.commit();
     c.setResult(Value::int32(int(list.lines.size())));
@@ -227,7 +227,7 @@ void siparisTekrarla(MethodContext &ctx, ServerCall &c)
     }
     for (const Line &line : lines) {
         const auto [price, discount] = StockPricing::listPrice(db, line.stokno, carino);
-        BasketLine{carino, line.stokno, {}, {}, line.miktar, price, discount, caller.userId, line.campaign}.insert(db);
+        BasketLine{carino, line.stokno, line.miktar, price, discount, caller.userId, line.campaign}.insert(db);
     }
     StoreStatement q = db.prepare("SELECT " + reorderColumns().selectList()
                                    + " FROM siparis_satir l JOIN stok s ON s.stokno = l.stokno WHERE l.idno = ?1"

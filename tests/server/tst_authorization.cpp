@@ -221,7 +221,8 @@ private Q_SLOTS:
     }
 
     // Without the right to set prices a basket line takes the price list's price and the
-    // customer's discount; a change keeps them. The manager's prices are taken as sent.
+    // customer's discount; a change keeps them. The representatives' prices are taken as sent.
+    // A line's barcode and name are the catalogue's whoever sends others.
     void pricesComeFromThePriceList()
     {
         const int stokno = scalar(QStringLiteral("SELECT MIN(stokno) FROM stok WHERE kampanya = 0"));
@@ -235,27 +236,41 @@ private Q_SLOTS:
             q.step();
             return std::tuple(q.real(0), int(q.real(1) * 100), q.int32(2));
         };
+        const QByteArray catalogueTexts = "SELECT COUNT(*) FROM sepet e JOIN stok s ON s.stokno = e.stokno"
+                                          " WHERE e.sirano = (SELECT MAX(sirano) FROM sepet) AND e.barkod = s.barkod"
+                                          " AND e.stokadi = s.adi";
         const TSonucBilgisi dealer = m_fixture->login(QStringLiteral("BAYI"));
         {
             auto c = m_fixture->connect(QStringLiteral("BAYI"));
             TServerMethods1Client proxy(*c);
-            QCOMPARE(proxy.SepetEkle(ServerFixture::copy(dealer), 1, stokno, {}, {}, 2, 20, 0.01, 99, 9999, 0), 1);
+            QCOMPARE(proxy.SepetEkle(ServerFixture::copy(dealer), 1, stokno, QStringLiteral("8690000000000"),
+                                     QStringLiteral("BAŞKA PARÇA"), 2, 20, 0.01, 99, 9999, 0),
+                     1);
+            QCOMPARE(db().scalarInt(catalogueTexts), qint64(1));
             auto [price, rate, giver] = lastLine();
             QCOMPARE(price, qRound(listPrice * 100) / 100.0);
             QCOMPARE(rate, discount);
             QCOMPARE(giver, dealer.Sirano); // not the number sent
             const int line = scalar(QStringLiteral("SELECT MAX(sirano) FROM sepet"));
-            proxy.SepetGuncelle(ServerFixture::copy(dealer), 1, 0, {}, {}, 3, 20, 0.01, 99, dealer.Sirano, line);
+            proxy.SepetGuncelle(ServerFixture::copy(dealer), 1, 0, QStringLiteral("X"), QStringLiteral("Y"), 3, 20, 0.01,
+                                99, dealer.Sirano, line);
             QCOMPARE(std::get<0>(lastLine()), price);
+            QCOMPARE(db().scalarInt(catalogueTexts), qint64(1));
             QCOMPARE(scalar(QStringLiteral("SELECT miktar FROM sepet WHERE sirano = %1").arg(line)), 3);
         }
-        auto c = m_fixture->connect(QStringLiteral("MUDUR"));
-        TServerMethods1Client proxy(*c);
-        TSonucBilgisi manager = m_fixture->login(QStringLiteral("MUDUR"));
-        manager.CARINO = 1;
-        QCOMPARE(proxy.SepetEkle(ServerFixture::copy(manager), 1, stokno, {}, {}, 1, 20, 12.34, 7, 0, 0), 1);
-        QCOMPARE(std::get<0>(lastLine()), 12.34);
-        QCOMPARE(std::get<1>(lastLine()), 700);
+        for (const char *representative : {"MUDUR", "TEMSILCI"}) {
+            auto c = m_fixture->connect(QLatin1String(representative));
+            TServerMethods1Client proxy(*c);
+            TSonucBilgisi record = m_fixture->login(QLatin1String(representative));
+            record.CARINO = 1;
+            QCOMPARE(proxy.SepetEkle(ServerFixture::copy(record), 1, stokno, {}, {}, 1, 20, 12.34, 7, 0, 0), 1);
+            QCOMPARE(std::get<0>(lastLine()), 12.34);
+            QCOMPARE(std::get<1>(lastLine()), 700);
+            const int line = scalar(QStringLiteral("SELECT MAX(sirano) FROM sepet"));
+            proxy.SepetGuncelle(ServerFixture::copy(record), 1, 0, {}, {}, 1, 20, 23.45, 8, 0, line);
+            QCOMPARE(std::get<0>(lastLine()), 23.45);
+            QCOMPARE(std::get<1>(lastLine()), 800);
+        }
     }
 
     void sessionsThatDoNotCount_data()

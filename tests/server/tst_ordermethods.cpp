@@ -345,7 +345,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DSException, again.SepetVer(1));
     }
 
-    // Values land in the columns their parameter positions name; amounts are worked out by the server.
+    // Values land in the columns their parameter positions name; amounts are worked out by the
+    // server, and the barcode and name are the catalogue's, not the ones sent.
     void basketLinesPersistWithTheirValues()
     {
         auto c = connect();
@@ -359,8 +360,12 @@ private Q_SLOTS:
         QCOMPARE(basket.rowCount(), 1);
         const auto v = [&](const char *column) { return basket.value(0, QLatin1String(column)); };
         QCOMPARE(v("STOKNO").toInt(), stokno);
-        QCOMPARE(v("BARKOD").toString(), QStringLiteral("BRK-1"));
-        QCOMPARE(v("STOKADI").toString(), QStringLiteral("Test parçası"));
+        StoreStatement item = m_fixture->db().prepare("SELECT barkod, adi FROM stok WHERE stokno = ?");
+        item.bind(1, stokno);
+        QVERIFY(item.step());
+        QCOMPARE(v("BARKOD").toString(), item.text(0));
+        QCOMPARE(v("STOKADI").toString(), item.text(1));
+        item.reset();
         QCOMPARE(v("MIKTAR").toDouble(), 3.0);
         QCOMPARE(v("KDV").toDouble(), 20.0);
         QCOMPARE(v("BIRIMFIYAT").toDouble(), 100.0);
