@@ -109,6 +109,11 @@ void TServerMethods1Client::CikisGonder(Bilgi bilgi)
     run("CikisGonder", std::move(bilgi));
 }
 
+QString TServerMethods1Client::KurulumOzeti()
+{
+    return returnValue(run("KurulumOzeti")).toText();
+}
+
 TMobilCariBilgisi *TServerMethods1Client::MobilCariBilgisiGetir(int sirano, const QString &_idsi)
 {
     return object<TMobilCariBilgisi>(run("MobilCariBilgisiGetir", sirano, _idsi));

@@ -46,6 +46,9 @@ public:
     // The signed-in user's record.
     TSonucBilgisi *BuyukGetir(const QString &idsi);
     void CikisGonder(Bilgi bilgi);
+    // SHA-256 (lowercase hex) of the installer the server's web side publishes; callable before
+    // sign-in.
+    QString KurulumOzeti();
     TMobilCariBilgisi *MobilCariBilgisiGetir(int sirano, const QString &_idsi);
     QString CariDurumVer(int carino);
     QString CariVadeGunGecmismiBul(int carino);

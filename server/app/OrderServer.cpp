@@ -13,6 +13,9 @@ OrderServer::OrderServer(const Config &config)
     : m_config(config), m_store(std::make_unique<Store>(config.databasePath, Store::Options{config.databaseConnections})),
       m_context(std::make_unique<MethodContext>(MethodContext{*m_store, config.settings, nullptr, nullptr}))
 {
+    // Only the installer this process publishes is vouched for.
+    if (config.web)
+        m_context->installerDigest = WebSide::installerDigest();
     registerOrderServerMethods(m_registry, *m_context);
 }
 

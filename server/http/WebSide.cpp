@@ -2,6 +2,8 @@
 
 #include "SetupInstaller.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 QString page(const QString &title, const QString &body)
@@ -30,7 +32,7 @@ HttpResponse WebSide::handle(const HttpRequest &request) const
     if (request.path == QLatin1String("/exe/ParvelaSetup.exe")) {
         HttpResponse r;
         r.contentType = "application/octet-stream";
-        r.body = SetupInstaller::script();
+        r.body = installer();
         r.addHeader("Content-Disposition", "attachment; filename=\"ParvelaSetup.exe\"");
         return r;
     }
@@ -41,6 +43,16 @@ HttpResponse WebSide::handle(const HttpRequest &request) const
                                        QStringLiteral("<p>Bayilerimize özel B2B sipariş sistemi.</p>"
                                                       "<p><a href=\"/exe/ParvelaSetup.exe\">Sipariş programını indir</a></p>")));
     return HttpResponse::text(404, QStringLiteral("Sayfa bulunamadı\n"));
+}
+
+QByteArray WebSide::installer()
+{
+    return SetupInstaller::script();
+}
+
+QString WebSide::installerDigest()
+{
+    return QString::fromLatin1(QCryptographicHash::hash(installer(), QCryptographicHash::Sha256).toHex());
 }
 
 // Shows what the client sent, escaped; the demo takes no payment.

@@ -19,6 +19,12 @@ public:
 
     HttpResponse handle(const HttpRequest &request) const;
 
+    // The bytes served at /exe/ParvelaSetup.exe and their SHA-256 as lowercase hex. The order
+    // server tells clients the digest, so that an installer changed on its way over plain HTTP
+    // is never started.
+    static QByteArray installer();
+    static QString installerDigest();
+
 private:
     HttpResponse paymentPage(const HttpRequest &request) const;
 

@@ -15,3 +15,4 @@ void addBalanceMethods(MethodRegistry &registry, MethodContext &context);
 void addStatementMethods(MethodRegistry &registry, MethodContext &context);
 void addDocumentMethods(MethodRegistry &registry, MethodContext &context);
 void addNoticeMethods(MethodRegistry &registry, MethodContext &context);
+void addUpdateMethods(MethodRegistry &registry, MethodContext &context);

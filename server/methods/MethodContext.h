@@ -3,6 +3,8 @@
 #include "SessionStore.h"
 #include "SignInThrottle.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -27,4 +29,7 @@ struct MethodContext
     // Made by registerOrderServerMethods when null.
     std::shared_ptr<SessionStore> sessions;
     std::shared_ptr<SignInThrottle> throttle;
+    // SHA-256 (lowercase hex) of the installer this server's web side publishes; empty when it
+    // publishes none.
+    QString installerDigest;
 };

@@ -76,4 +76,5 @@ void registerOrderServerMethods(MethodRegistry &registry, MethodContext &context
     addStatementMethods(registry, context);
     addDocumentMethods(registry, context);
     addNoticeMethods(registry, context);
+    addUpdateMethods(registry, context);
 }

@@ -1,9 +1,12 @@
-// The web side over real HTTP: address file, caller address, installer, payment page.
+// The web side over real HTTP: address file, caller address, installer, payment page; and the
+// installer's digest the order server tells beside it.
 
 #include "HttpServer.h"
+#include "ServerFixture.h"
 #include "SetupInstaller.h"
 #include "WebSide.h"
 
+#include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -24,9 +27,10 @@ class TestWebSide : public QObject
     quint16 m_port = 0;
     QNetworkAccessManager m_network;
 
-    QNetworkReply *get(const QString &path)
+    QNetworkReply *get(const QString &path, quint16 port = 0)
     {
-        QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path))));
+        QNetworkReply *reply = m_network.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port ? port : m_port).arg(path))));
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
             done.wait(5000);
@@ -116,6 +120,33 @@ private Q_SLOTS:
         QFile written(marker);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("27"));
+    }
+
+    // The order server vouches for exactly the installer its web side serves: the digest it
+    // tells over its own connection, before anyone signs in, is the SHA-256 of the bytes that
+    // arrive at /exe/ParvelaSetup.exe. A server without a web side vouches for nothing.
+    void orderServerTellsTheInstallersDigest()
+    {
+        QSKIP_WITHOUT_TEST_DATABASE();
+        ServerFixture fixture(20, 4);
+        QNetworkReply *reply = get(QStringLiteral("/exe/ParvelaSetup.exe"), fixture.server().httpPort());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QByteArray served = reply->readAll();
+        reply->deleteLater();
+        QVERIFY(!served.isEmpty());
+        auto connection = fixture.connect(); // no session
+        TServerMethods1Client proxy(*connection);
+        QCOMPARE(proxy.KurulumOzeti(), QString::fromLatin1(QCryptographicHash::hash(served, QCryptographicHash::Sha256).toHex()));
+
+        ServerFixture withoutWeb(20, 4, [](OrderServer::Config &config) { config.web = false; });
+        auto other = withoutWeb.connect();
+        TServerMethods1Client otherProxy(*other);
+        try {
+            otherProxy.KurulumOzeti();
+            QFAIL("a server that publishes no installer told a digest");
+        } catch (const DSException &e) {
+            QCOMPARE(e.className(), QStringLiteral("EVeriHatasi"));
+        }
     }
 
     void badRequests_data()
