@@ -2,12 +2,15 @@
 
 #include "downloads/IndirmeIlerlemesi.h"
 #include "downloads/KurulumBaslatici.h"
+#include "downloads/KurulumDogrulama.h"
 #include "downloads/ProgramVersion.h"
 #include "identity/Folders.h"
 #include "identity/MesajGoster.h"
 #include "platform/Deployment.h"
 #include "platform/Http.h"
 #include "platform/ProcessEnd.h"
+#include "platform/Task.h"
+#include "remote/DSConnection.h"
 
 #include <QDir>
 #include <QEvent>
@@ -22,14 +25,15 @@ namespace {
 constexpr int ZamanAsimiMs = 60000;
 } // namespace
 
-Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y)
+Tdosyaindir *Tdosyaindir::Yeni(QWidget *owner, int _y, const DSConnection &bag)
 {
-    return new Tdosyaindir(owner, _y);
+    return new Tdosyaindir(owner, _y, bag);
 }
 
-Tdosyaindir::Tdosyaindir(QWidget *owner, int y)
+Tdosyaindir::Tdosyaindir(QWidget *owner, int y, const DSConnection &bag)
     : EtkinlesenPencere(owner, Qt::Tool | Qt::WindowTitleHint)
     , m_http(new platform::Http(this))
+    , m_bag(bag.clone())
 {
     setWindowTitle(QStringLiteral("Dosya İndir"));
     resize(543, 309);
@@ -106,8 +110,20 @@ void Tdosyaindir::Indir()
         return;
     m_basladi = true;
     m_indiriliyor = true;
-    const QString hedef = hedefDosya();
-    QFile::remove(hedef);
+    QFile::remove(hedefDosya());
+    // The digest first: without it nothing downloaded could be started, so nothing is fetched.
+    auto ozet = std::make_shared<QString>();
+    platform::Task::run(this, [bag = m_bag, ozet] { *ozet = KurulumOzetiAl(*bag); }, [this, ozet] { ozetGeldi(*ozet); });
+}
+
+void Tdosyaindir::ozetGeldi(const QString &ozet)
+{
+    if (ozet.isEmpty()) {
+        m_indiriliyor = false;
+        NetHTTPClient1RequestError(QStringLiteral("Kurulum dosyası doğrulanamadı; sunucudan dosyanın özeti alınamadı."));
+        return;
+    }
+    m_beklenenOzet = ozet;
     m_http->get(m_istek, this, [this](const platform::HttpResult &sonuc) { indirmeBitti(sonuc); });
 }
 
@@ -132,6 +148,11 @@ void Tdosyaindir::indirmeBitti(const platform::HttpResult &sonuc)
     }
     if (sonuc.body.isEmpty()) {
         NetHTTPClient1RequestError(QStringLiteral("Sunucudan dosya gelmedi."));
+        return;
+    }
+    // Anyone between here and the update web server could have sent another program.
+    if (!KurulumOzetiTutar(sonuc.body, m_beklenenOzet)) {
+        NetHTTPClient1RequestError(QStringLiteral("İndirilen kurulum dosyası doğrulanamadı; dosya değiştirilmiş olabilir."));
         return;
     }
 

@@ -162,7 +162,7 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
     bilgim->Kopyala(sonuc->kayit);
 
     if (bilgim->Version != programVersion) {
-        std::unique_ptr<Tdosyaindir> guncelleme(Tdosyaindir::Yeni(&p, bilgim->Version));
+        std::unique_ptr<Tdosyaindir> guncelleme(Tdosyaindir::Yeni(&p, bilgim->Version, *p.bagim));
         guncelleme->exec();
     }
 

@@ -1,12 +1,15 @@
 #include "HttpStub.h"
+#include "SigninSunucusu.h"
 #include "TestOrtami.h"
 
 #include "downloads/IndirmeIlerlemesi.h"
 #include "downloads/KurulumBaslatici.h"
 #include "downloads/Tdosyaindir.h"
+#include "remote/DSConnection.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,15 +36,23 @@ QByteArray sikistir(const QByteArray &duz, int pencereBitleri)
     deflateEnd(&z);
     return cikti;
 }
+
+QString ozetOf(const QByteArray &kurulum)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(kurulum, QCryptographicHash::Sha256).toHex());
+}
 } // namespace
 
-// The forced update against an HTTP stand-in of the update web server.
+// The forced update against an HTTP stand-in of the update web server and the order server's
+// digest of the installer.
 class TestDosyaindir : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<TestOrtami> m_ortam;
     std::unique_ptr<HttpStub> m_http;
+    std::unique_ptr<SigninSunucusu> m_sunucu;
+    DSConnection m_bag;
     QStringList m_olaylar; // "baslat <program> <parameters>" and "cikis <code>", in order
     bool m_kurulumBaslar = true; // what starting the installer comes to
 
@@ -55,9 +66,16 @@ class TestDosyaindir : public QObject
         f.write("eski kurulum");
     }
 
+    // The update web server offers `kurulum`, and the order server vouches for it.
+    void kurulumYayimla(const QByteArray &kurulum)
+    {
+        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, kurulum);
+        m_sunucu->setKurulumOzeti(ozetOf(kurulum));
+    }
+
     std::unique_ptr<Tdosyaindir> pencere(int surum = 28)
     {
-        return std::unique_ptr<Tdosyaindir>(Tdosyaindir::Yeni(nullptr, surum));
+        return std::unique_ptr<Tdosyaindir>(Tdosyaindir::Yeni(nullptr, surum, m_bag));
     }
 
 private Q_SLOTS:
@@ -65,6 +83,9 @@ private Q_SLOTS:
     {
         m_ortam = std::make_unique<TestOrtami>();
         m_http = std::make_unique<HttpStub>();
+        m_sunucu = std::make_unique<SigninSunucusu>();
+        m_bag.setParam(QStringLiteral("Port"), QString::number(m_sunucu->port()));
+        m_bag.setTimeouts(2000, 5000);
         KurulumBaslaticisiKur([this](const QString &program, const QStringList &parametreler) {
             m_olaylar.append(QStringLiteral("baslat %1 %2").arg(program, parametreler.join(QLatin1Char(' '))));
             return m_kurulumBaslar;
@@ -85,6 +106,7 @@ private Q_SLOTS:
         m_kurulumBaslar = true;
         m_http->clearRoutes();
         m_http->resetHits();
+        m_sunucu->setKurulumOzeti(std::nullopt);
         QFile::remove(hedef());
     }
 
@@ -116,7 +138,7 @@ private Q_SLOTS:
         QByteArray kurulum(300 * 1024, Qt::Uninitialized);
         for (qsizetype i = 0; i < kurulum.size(); ++i)
             kurulum[i] = char(i * 7 + 3);
-        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, kurulum);
+        kurulumYayimla(kurulum);
 
         auto p = pencere();
         QSignalSpy bitis(p.get(), &QDialog::finished);
@@ -153,6 +175,7 @@ private Q_SLOTS:
         m_http->setAnswerHeaders("Set-Cookie: oturum=abc123; Path=/\r\nLocation: /exe/gercek.exe\r\n");
         m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 302, {});
         m_http->setRoute(QStringLiteral("/exe/gercek.exe"), 200, QByteArray("kurulum"));
+        m_sunucu->setKurulumOzeti(ozetOf("kurulum"));
         auto p = pencere();
         QSignalSpy bitis(p.get(), &QDialog::finished);
         p->show();
@@ -193,6 +216,7 @@ private Q_SLOTS:
         QFETCH(bool, kaydedilir);
         m_http->setAnswerHeaders("Content-Encoding: " + kodlama + "\r\n");
         m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, govde);
+        m_sunucu->setKurulumOzeti(ozetOf(QByteArray("MZ kurulum ").repeated(5000)));
         auto p = pencere();
         QSignalSpy bitis(p.get(), &QDialog::finished);
         p->show();
@@ -225,6 +249,7 @@ private Q_SLOTS:
         QFETCH(int, durum);
         QFETCH(QByteArray, govde);
         eskiDosya();
+        m_sunucu->setKurulumOzeti(ozetOf(govde));
         if (durum == 0) {
             QTcpServer kapali; // a port that was free a moment ago and is closed again
             QVERIFY(kapali.listen(QHostAddress::LocalHost, 0));
@@ -253,7 +278,7 @@ private Q_SLOTS:
     void kurulumBaslamazsaSoyler()
     {
         m_kurulumBaslar = false;
-        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, QByteArray("kurulum"));
+        kurulumYayimla("kurulum");
         auto p = pencere();
         QSignalSpy bitis(p.get(), &QDialog::finished);
         p->show();
@@ -266,10 +291,52 @@ private Q_SLOTS:
         QCOMPARE(m_olaylar, (QStringList{QStringLiteral("baslat %1 /silent").arg(hedef()), QStringLiteral("cikis 0")}));
     }
 
+    void dogrulanamayanKurulum_data()
+    {
+        QTest::addColumn<bool>("ozetVar"); // false: the digest call fails on the server
+        QTest::addColumn<QString>("ozet");
+        QTest::addColumn<int>("indirme"); // requests for the installer
+        QTest::addColumn<QString>("neden");
+        const QString degismis = QStringLiteral("İndirilen kurulum dosyası doğrulanamadı; dosya değiştirilmiş olabilir.");
+        const QString ozetsiz = QStringLiteral("Kurulum dosyası doğrulanamadı; sunucudan dosyanın özeti alınamadı.");
+        QTest::newRow("başka dosya") << true << ozetOf("asıl kurulum") << 1 << degismis;
+        QTest::newRow("bir baytı değişmiş") << true << ozetOf("kurulun") << 1 << degismis;
+        QTest::newRow("özet çağrısı hata verir") << false << QString() << 0 << ozetsiz;
+        QTest::newRow("özet değil") << true << QStringLiteral("kurulum") << 0 << ozetsiz;
+        QTest::newRow("boş özet") << true << QString() << 0 << ozetsiz;
+    }
+
+    // What the order server does not vouch for is neither saved nor started: anyone between
+    // the dealer and the update web server could have sent it. The dealer reads why, and the
+    // program ends as after a failed download.
+    void dogrulanamayanKurulum()
+    {
+        QFETCH(bool, ozetVar);
+        QFETCH(QString, ozet);
+        QFETCH(int, indirme);
+        QFETCH(QString, neden);
+        eskiDosya();
+        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, QByteArray("kurulum"));
+        m_sunucu->setKurulumOzeti(ozetVar ? std::optional<QString>(ozet) : std::nullopt);
+        auto p = pencere();
+        QSignalSpy bitis(p.get(), &QDialog::finished);
+        p->show();
+        QTRY_COMPARE_WITH_TIMEOUT(bitis.count(), 1, 20000);
+
+        QCOMPARE(bitis.at(0).at(0).toInt(), int(QDialog::Rejected));
+        QCOMPARE(m_ortam->mesajlar.size(), 1);
+        QCOMPARE(m_ortam->mesajlar.at(0).first, mesaj::Hata);
+        QCOMPARE(m_ortam->mesajlar.at(0).second, QStringLiteral("Hata Oluştu !\nHata: ") + neden);
+        QCOMPARE(m_olaylar, QStringList{QStringLiteral("cikis 0")});
+        QVERIFY(!QFile::exists(hedef()));
+        QCOMPARE(m_http->hits(QStringLiteral("/exe/ParvelaSetup.exe")), indirme);
+    }
+
     // While the installer is on its way the update cannot be skipped.
     void indirilirkenKapanmaz()
     {
         m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), -1, {});
+        m_sunucu->setKurulumOzeti(ozetOf("kurulum"));
         auto p = pencere();
         p->show();
         QTRY_COMPARE(m_http->hits(QStringLiteral("/exe/ParvelaSetup.exe")), 1);
@@ -287,7 +354,7 @@ private Q_SLOTS:
         QFile engel(m_ortam->belgeler());
         QVERIFY(engel.open(QIODevice::WriteOnly)); // a file where the documents folder should be
         engel.close();
-        m_http->setRoute(QStringLiteral("/exe/ParvelaSetup.exe"), 200, QByteArray("kurulum"));
+        kurulumYayimla("kurulum");
         auto p = pencere();
         p->show();
         QTRY_COMPARE(m_ortam->mesajlar.size(), 1);

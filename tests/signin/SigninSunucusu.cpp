@@ -1,5 +1,6 @@
 #include "SigninSunucusu.h"
 
+#include "DSException.h"
 #include "ServerCall.h"
 #include "tests/server/TestTls.h"
 
@@ -149,6 +150,12 @@ void SigninSunucusu::setMobilCari(const TMobilCariBilgisi &cari)
     m_mobilCari = cari;
 }
 
+void SigninSunucusu::setKurulumOzeti(std::optional<QString> ozet)
+{
+    std::lock_guard kilit(m_mutex);
+    m_kurulumOzeti = std::move(ozet);
+}
+
 void SigninSunucusu::yontemleriEkle()
 {
     // Records the call: scalar arguments in order, the login record parsed.
@@ -235,6 +242,17 @@ void SigninSunucusu::yontemleriEkle()
                        }
                        c.setResultObject(&cari);
                    });
+    m_registry.add(QStringLiteral("KurulumOzeti"), {}, VT::Text, [this, not_](ServerCall &c) {
+        not_(c);
+        std::optional<QString> ozet;
+        {
+            std::lock_guard kilit(m_mutex);
+            ozet = m_kurulumOzeti;
+        }
+        if (!ozet)
+            throw DSException(QStringLiteral("Kurulum özeti yok"));
+        c.setResult(Value::text(*ozet));
+    });
     QList<ParamSpec> mail;
     for (const char *ad : {"idsi", "baslik", "firmaadi", "adres1", "adres2", "ilce", "sehir", "telefon", "fax", "vd",
                            "vn", "yetkili", "kullaniciadi", "sifre", "mail", "kargoambar"})

@@ -35,6 +35,8 @@ public:
     void setSepetSayisi(int sayi);
     void setTusSonuclari(const TTusSonuclari &sayilar);
     void setMobilCari(const TMobilCariBilgisi &cari);
+    // What KurulumOzeti answers (nothing: the call fails with a server error).
+    void setKurulumOzeti(std::optional<QString> ozet);
 
     QList<Cagri> cagrilar(const QString &yontem) const;
     int sayi(const QString &yontem) const { return int(cagrilar(yontem).size()); }
@@ -63,6 +65,7 @@ private:
     int m_sepetSayisi = 0;
     TTusSonuclari m_tusSonuclari;
     TMobilCariBilgisi m_mobilCari;
+    std::optional<QString> m_kurulumOzeti;
     QList<Cagri> m_cagrilar;
 };
 

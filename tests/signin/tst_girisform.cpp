@@ -379,11 +379,14 @@ private Q_SLOTS:
         QTest::newRow("eski sürüm") << 26;
     }
 
-    // The update comes before the password is compared. Here the installer cannot be fetched,
-    // so the update window reports it and (the process end being intercepted) the checks go on.
+    // The update comes before the password is compared, before any session: the window asks
+    // the installer's digest on the login window's connection. Here the installer cannot be
+    // fetched, so the update window reports it and (the process end being intercepted) the
+    // checks go on.
     void surumFarkli()
     {
         QFETCH(int, surum);
+        m_sunucu->setKurulumOzeti(QString(64, QLatin1Char('0')));
         TSonucBilgisi kayit = sunucuKaydi();
         kayit.Version = surum;
         m_sunucu->setGirisKaydi(kayit);
@@ -400,6 +403,7 @@ private Q_SLOTS:
         QCOMPARE(m_ortam->mesajlar.at(1).second, YanlisGiris);
         QCOMPARE(m_ortam->cikislar, QList<int>{0});
         QCOMPARE(m_http->hits(QStringLiteral("/exe/ParvelaSetup.exe")), 1);
+        QCOMPARE(m_sunucu->sayi(QStringLiteral("KurulumOzeti")), 1);
     }
 
     // An unknown workstation goes to the new-user request, and the program ends when it closes.

@@ -154,7 +154,8 @@ private Q_SLOTS:
         QVERIFY(m_ortam->hatalar.isEmpty());
     }
 
-    // The installer the update web server offers is saved and started silently.
+    // The installer the update web server offers matches the digest the order server tells
+    // before sign-in; it is saved and started silently.
     void guncelleme()
     {
         QStringList baslatilan;
@@ -162,7 +163,9 @@ private Q_SLOTS:
             baslatilan << program << parametreler;
             return true;
         });
-        std::unique_ptr<Tdosyaindir> p(Tdosyaindir::Yeni(nullptr, 28));
+        m_bag.setParam(QStringLiteral("HostName"), QStringLiteral("127.0.0.1"));
+        m_bag.setSessionSecret({});
+        std::unique_ptr<Tdosyaindir> p(Tdosyaindir::Yeni(nullptr, 28, m_bag));
         QSignalSpy bitis(p.get(), &QDialog::finished);
         p->show();
         QTRY_COMPARE_WITH_TIMEOUT(bitis.count(), 1, Bekleme);
