@@ -166,6 +166,13 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
         guncelleme->exec();
     }
 
+    // The server asks for a pause before it looks anything up, so its record knows no user: that
+    // answer comes first, or a dealer who tried too fast would be taken for a new workstation.
+    if (sonuc->durum == TServerMethods1Client::SonraDene) {
+        yenidenDenensin(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
+                            .arg(qMax(1, sonuc->bekle)));
+        return;
+    }
     if (!bilgim->Varmi || sonuc->durum == TServerMethods1Client::IstasyonYok) {
         std::unique_ptr<Tkullanicikayit> istek(Tkullanicikayit::Yeni(&p, *bilgim, *p.bagim));
         istek->exec();
@@ -175,12 +182,7 @@ void GirisAkisi::tamamlamaKontrolleri(const std::optional<GirisSonucu> &sonuc, c
         return;
     }
 
-    // The server compared the name and the password; after failures it asks for a pause.
-    if (sonuc->durum == TServerMethods1Client::SonraDene) {
-        yenidenDenensin(QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen %1 saniye sonra tekrar deneyiniz !")
-                            .arg(qMax(1, sonuc->bekle)));
-        return;
-    }
+    // The server compared the name and the password.
     if (sonuc->durum == TServerMethods1Client::HataliGiris) {
         yenidenDenensin(YanlisGiris);
         return;
@@ -222,7 +224,9 @@ void GirisAkisi::yenidenDenensin(const QString &neden, int tur)
 void GirisAkisi::AyarKaydet()
 {
     QString hata;
-    if (!AyarDosyasi().kaydet({m_pencere.m_adi->text(), m_pencere.m_sifre->text(), m_pencere.m_benihatirla->isChecked()},
+    // A password the user did not ask to be remembered is not kept: the file holds it as text.
+    const bool hatirla = m_pencere.m_benihatirla->isChecked();
+    if (!AyarDosyasi().kaydet({m_pencere.m_adi->text(), hatirla ? m_pencere.m_sifre->text() : QString(), hatirla},
                               &hata)) {
         // The sign-in does not depend on the file; the user learns that it was not remembered.
         uyar(QStringLiteral("Ayarlar kaydedilemedi !\n%1").arg(hata), mesaj::Hata);

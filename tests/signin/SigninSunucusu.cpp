@@ -124,6 +124,13 @@ void SigninSunucusu::temizle()
 {
     std::lock_guard kilit(m_mutex);
     m_cagrilar.clear();
+    m_bekle = 0;
+}
+
+void SigninSunucusu::setBekle(int saniye)
+{
+    std::lock_guard kilit(m_mutex);
+    m_bekle = saniye;
 }
 
 void SigninSunucusu::setGirisKaydi(std::optional<TSonucBilgisi> kayit)
@@ -183,12 +190,18 @@ void SigninSunucusu::yontemleriEkle()
                    VT::Object, [this, not_](ServerCall &c) {
                        not_(c);
                        std::optional<TSonucBilgisi> kayit;
+                       int bekle = 0;
                        {
                            std::lock_guard kilit(m_mutex);
                            kayit = m_girisKaydi;
+                           bekle = m_bekle;
                        }
                        int durum = 0;
-                       if (kayit) {
+                       if (kayit && bekle > 0) {
+                           kayit->Varmi = false;
+                           kayit->SIFRE.clear();
+                           durum = 4;
+                       } else if (kayit) {
                            kayit->BILGISAYARID = QStringLiteral("SUNUCUDAKI-ID");
                            if (!kayit->Varmi)
                                durum = 1;
@@ -200,7 +213,7 @@ void SigninSunucusu::yontemleriEkle()
                        }
                        c.setOut(3, Value::text(durum == 0 && kayit ? QStringLiteral("TEST-OTURUMU") : QString()));
                        c.setOut(4, Value::int32(durum));
-                       c.setOut(5, Value::int32(0));
+                       c.setOut(5, Value::int32(durum == 4 ? bekle : 0));
                        c.setResultObject(kayit ? &*kayit : nullptr);
                    });
     m_registry.add(QStringLiteral("CariAra"), {inParam("bil", VT::Object), inParam("aranan", VT::Text)}, VT::ResultSet,

@@ -32,6 +32,9 @@ public:
 
     // The record GirisYap decides from and answers (nothing: a null object).
     void setGirisKaydi(std::optional<TSonucBilgisi> kayit);
+    // Seconds GirisYap asks to wait after failures (0: none). As the order server, it then
+    // answers before looking the workstation up: the record says nothing of the user.
+    void setBekle(int saniye);
     void setSepetSayisi(int sayi);
     void setTusSonuclari(const TTusSonuclari &sayilar);
     void setMobilCari(const TMobilCariBilgisi &cari);
@@ -62,6 +65,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::optional<TSonucBilgisi> m_girisKaydi;
+    int m_bekle = 0;
     int m_sepetSayisi = 0;
     TTusSonuclari m_tusSonuclari;
     TMobilCariBilgisi m_mobilCari;

@@ -257,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(m_bilgi.ADI, QStringLiteral("BAYI1"));
     }
 
-    // The file is written before the active flag is looked at, with the box as it stands.
+    // The file is written before the active flag is looked at, with the box as it stands; a
+    // password not to be remembered is not written.
     void aktifOlmayanHesap()
     {
         TSonucBilgisi kayit = sunucuKaydi();
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(p->Button1()->text(), QStringLiteral("Giriş!"));
         const GirisAyarlari ayar = AyarDosyasi(m_ortam->ayarDosyasi()).oku();
         QCOMPARE(ayar.isim, QStringLiteral("BAYI1"));
-        QCOMPARE(ayar.sifre, QStringLiteral("SIFRE1"));
+        QCOMPARE(ayar.sifre, QString());
         QVERIFY(!ayar.hatirla);
     }
 
@@ -426,6 +427,27 @@ private Q_SLOTS:
         QCOMPARE(baslik, QStringLiteral("B2B İstek Formu"));
         QCOMPARE(m_ortam->cikislar, QList<int>{0});
         QVERIFY(m_ortam->mesajlar.isEmpty()); // the password was never compared
+    }
+
+    // A sign-in the server asks to wait for (its record knows no user yet) is told to wait; the
+    // workstation is not taken for an unknown one, nor does the program end.
+    void bekletilenGiris()
+    {
+        m_sunucu->setBekle(5);
+        bool istekFormu = false;
+        ModalBekleyici bekleyici;
+        bekleyici.uzerine<Tkullanicikayit>([&](Tkullanicikayit *k) {
+            istekFormu = true;
+            k->reject();
+        });
+        auto p = pencere();
+        giris(*p, QStringLiteral("BAYI1"), QStringLiteral("SIFRE1"));
+        QTRY_VERIFY_WITH_TIMEOUT(bitti(*p) || istekFormu, Bekleme);
+        QVERIFY(!istekFormu);
+        QCOMPARE(m_ortam->metinler(),
+                 QStringList{QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Lütfen 5 saniye sonra tekrar deneyiniz !")});
+        QVERIFY(m_ortam->cikislar.isEmpty());
+        QVERIFY(p->Button1()->isEnabled());
     }
 
     void kullaniciTipi_data()
