@@ -157,7 +157,7 @@ double rawLoopbackCopy(quint64 bytes, bool tls)
         t.start();
         ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
         {
-            CopyEnd end(fd, clientTls ? TlsStream::client(fd, clientTls, QStringLiteral("127.0.0.1"), port) : nullptr);
+            CopyEnd end(fd, clientTls ? TlsStream::client(fd, clientTls, QStringLiteral("127.0.0.1"), port, QStringLiteral("127.0.0.1")) : nullptr);
             if (tls)
                 t.restart();
             std::vector<char> buffer(copyChunk);

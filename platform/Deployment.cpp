@@ -101,6 +101,11 @@ QString Deployment::serverPinnedCertificate()
     return value({"PARVELA_SERVER_PIN", "server-pin", true}, QString());
 }
 
+QString Deployment::serverName()
+{
+    return value({"PARVELA_SERVER_NAME", "server-name"}, QString());
+}
+
 QStringList Deployment::pluginFolders()
 {
     QStringList folders;

@@ -35,6 +35,10 @@ public:
     // PEM file of the one certificate the order server must show (PARVELA_SERVER_PIN,
     // server-pin); when set it replaces the authorities.
     static QString serverPinnedCertificate();
+    // Host name (or address) the order server's certificate must carry, also sent as SNI
+    // (PARVELA_SERVER_NAME, server-name); the client still dials the published address. Empty:
+    // chosen by the trust (see serverCertificateName in remote/ServerChannel.h).
+    static QString serverName();
     // The order server is spoken to without TLS (PARVELA_SERVER_PLAIN=1, server-plain=1);
     // honoured only for a server on this machine.
     static bool plainServerConnection();

@@ -100,8 +100,8 @@ void DSConnection::open()
 
 QString DSConnection::keptChannelKey() const
 {
-    return QStringList{param(QStringLiteral("HostName")).trimmed(), param(QStringLiteral("Port")).trimmed(),
-                       serverChannelSettings(), m_sessionSecret}
+    const QString host = param(QStringLiteral("HostName")).trimmed();
+    return QStringList{host, param(QStringLiteral("Port")).trimmed(), serverChannelSettings(host), m_sessionSecret}
         .join(QLatin1Char('\n'));
 }
 

@@ -6,6 +6,8 @@
 #include "TlsErrors.h"
 #include "platform/Deployment.h"
 
+#include <QUrl>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -39,11 +41,23 @@ bool isLoopbackHost(const QString &host)
     return ::inet_pton(AF_INET6, name.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-QString serverChannelSettings()
+QString serverCertificateName(const QString &host)
+{
+    using platform::Deployment;
+    const QString configured = Deployment::serverName();
+    if (!configured.isEmpty())
+        return configured;
+    if (!Deployment::serverCaFile().isEmpty() || !Deployment::serverPinnedCertificate().isEmpty())
+        return host.trimmed();
+    return QUrl(Deployment::webSite()).host();
+}
+
+QString serverChannelSettings(const QString &host)
 {
     if (platform::Deployment::plainServerConnection())
         return QStringLiteral("plain");
-    return QStringLiteral("tls\n%1\n%2").arg(platform::Deployment::serverCaFile(), platform::Deployment::serverPinnedCertificate());
+    return QStringLiteral("tls\n%1\n%2\n%3")
+        .arg(platform::Deployment::serverCaFile(), platform::Deployment::serverPinnedCertificate(), serverCertificateName(host));
 }
 
 std::unique_ptr<SocketChannel> openServerChannel(const QString &host, quint16 port, int timeoutMs)
@@ -56,10 +70,13 @@ std::unique_ptr<SocketChannel> openServerChannel(const QString &host, quint16 po
                           tls::errorClass());
     // The trust files are read before anything goes on the wire.
     std::shared_ptr<TlsContext> context;
-    if (!plain)
+    QString certificateName;
+    if (!plain) {
         context = clientContext({platform::Deployment::serverCaFile(), platform::Deployment::serverPinnedCertificate()});
+        certificateName = serverCertificateName(host);
+    }
     auto channel = SocketChannel::connectTo(host, port, timeoutMs);
     if (context)
-        channel->startClientTls(std::move(context), host.trimmed(), port, timeoutMs);
+        channel->startClientTls(std::move(context), host.trimmed(), port, certificateName, timeoutMs);
     return channel;
 }

@@ -292,9 +292,10 @@ qsizetype SocketChannel::receiveSome(char *to, qsizetype room)
     }
 }
 
-void SocketChannel::startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port, int timeoutMs)
+void SocketChannel::startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port,
+                                   const QString &certificateName, int timeoutMs)
 {
-    m_tls = TlsStream::client(m_fd, std::move(context), host, port);
+    m_tls = TlsStream::client(m_fd, std::move(context), host, port, certificateName);
     runHandshake(timeoutMs);
 }
 

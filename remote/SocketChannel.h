@@ -24,10 +24,12 @@ public:
 
     static std::unique_ptr<SocketChannel> connectTo(const QString &host, quint16 port, int timeoutMs);
 
-    // TLS from here on: the client checks the server's certificate for `host`, the server shows
-    // its own. Throws DSException (class ETlsError) when the handshake fails or times out; the
-    // client's message says when the server could not be trusted.
-    void startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port, int timeoutMs);
+    // TLS from here on: the client, connected to `host`:`port`, checks that the server's
+    // certificate carries `certificateName`; the server shows its own. Throws DSException (class
+    // ETlsError) when the handshake fails or times out; the client's message says when the
+    // server could not be trusted.
+    void startClientTls(std::shared_ptr<TlsContext> context, const QString &host, quint16 port,
+                        const QString &certificateName, int timeoutMs);
     void startServerTls(std::shared_ptr<TlsContext> context, int timeoutMs);
     bool isEncrypted() const { return m_tls != nullptr; }
     // Whether the TLS handshake resumed an earlier session (benchmarks, tests).

@@ -54,19 +54,26 @@ TlsStream::~TlsStream()
     SSL_free(m_ssl);
 }
 
-std::unique_ptr<TlsStream> TlsStream::client(int fd, std::shared_ptr<TlsContext> context, const QString &host, quint16 port)
+std::unique_ptr<TlsStream> TlsStream::client(int fd, std::shared_ptr<TlsContext> context, const QString &host, quint16 port,
+                                             const QString &certificateName)
 {
-    const QByteArray name = host.toUtf8();
+    const QByteArray name = certificateName.trimmed().toUtf8();
+    if (name.isEmpty() || name.contains('\0'))
+        throw DSException(QStringLiteral("Sunucu sertifikasının taşıması gereken ad belirlenemedi; ayarlardaki sunucu adını "
+                                         "(server-name) ya da web sitesi adresini denetleyin."),
+                          tls::errorClass());
     SSL *ssl = newSsl(*context, fd);
-    std::unique_ptr<TlsStream> stream(new TlsStream(ssl, context, name + ':' + QByteArray::number(port)));
+    // A session is offered again only to the same server under the same name: one checked for
+    // another name must not be resumed without a check for this one.
+    std::unique_ptr<TlsStream> stream(new TlsStream(ssl, context, host.toUtf8() + ':' + QByteArray::number(port) + '/' + name));
     SSL_set_connect_state(ssl);
-    // The certificate must name the address the client dialled.
-    if (isAddress(name)) {
-        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), name.constData());
-    } else {
-        SSL_set1_host(ssl, name.constData());
-        SSL_set_tlsext_host_name(ssl, name.constData());
-    }
+    // A name OpenSSL cannot take must end the connection, not its name check.
+    const bool named = isAddress(name) ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), name.constData()) == 1
+                                       : SSL_set1_host(ssl, name.constData()) == 1
+                                             && SSL_set_tlsext_host_name(ssl, name.constData()) == 1;
+    if (!named)
+        throw DSException(QStringLiteral("Sunucu sertifikasının taşıması gereken ad kullanılamıyor: %1").arg(certificateName),
+                          tls::errorClass());
     if (SSL_SESSION *session = context->sessionFor(stream->m_peer)) {
         SSL_set_session(ssl, session);
         SSL_SESSION_free(session);
@@ -148,7 +155,7 @@ QString TlsStream::handshakeFailure() const
     const long verdict = SSL_get_verify_result(m_ssl);
     if (identityRefused())
         return QStringLiteral("Sunucunun kimliği doğrulanamadı (%1); bağlantı reddedildi. Ayarlardaki sertifika "
-                              "yetkilisini ya da sabitlenmiş sertifikayı denetleyin.")
+                              "yetkilisini, sabitlenmiş sertifikayı ya da sunucu adını denetleyin.")
             .arg(QString::fromLatin1(X509_verify_cert_error_string(verdict)));
     return QStringLiteral("Sunucuyla güvenli bağlantı kurulamadı (%1).").arg(m_failure.isEmpty() ? QStringLiteral("bağlantı kapandı") : m_failure);
 }

@@ -17,9 +17,12 @@ enum class TlsIo { Done, WantRead, WantWrite, Closed, Failed };
 class TlsStream
 {
 public:
-    // The client side of a connection to `host`:`port`, checked against the context's trust; an
-    // earlier session with the same server is offered for resumption.
-    static std::unique_ptr<TlsStream> client(int fd, std::shared_ptr<TlsContext> context, const QString &host, quint16 port);
+    // The client side of a connection to `host`:`port`, checked against the context's trust and
+    // for `certificateName` (a host name, also sent as SNI, or an address); an earlier session
+    // with the same server and name is offered for resumption. An empty name throws: OpenSSL
+    // would take it as no name check at all.
+    static std::unique_ptr<TlsStream> client(int fd, std::shared_ptr<TlsContext> context, const QString &host, quint16 port,
+                                             const QString &certificateName);
     static std::unique_ptr<TlsStream> server(int fd, std::shared_ptr<TlsContext> context);
     ~TlsStream();
     TlsStream(const TlsStream &) = delete;
@@ -47,6 +50,6 @@ private:
 
     SSL *m_ssl = nullptr;
     std::shared_ptr<TlsContext> m_context;
-    QByteArray m_peer; // host:port, the key of the remembered session
+    QByteArray m_peer; // host:port and the name checked, the key of the remembered session
     QString m_failure;
 };

@@ -19,7 +19,7 @@ class TestDeploymentFile : public QObject
     {
         static const QList<QByteArray> names{"PARVELA_UPDATE_URL", "PARVELA_PUBLIC_IP_URL", "PARVELA_LAN_SERVER",
                                              "PARVELA_SERVER_PORT", "PARVELA_WEB_SITE", "PARVELA_SERVER_CA",
-                                             "PARVELA_SERVER_PIN", "PARVELA_SERVER_PLAIN"};
+                                             "PARVELA_SERVER_PIN", "PARVELA_SERVER_PLAIN", "PARVELA_SERVER_NAME"};
         return names;
     }
 
@@ -101,6 +101,11 @@ private Q_SLOTS:
             << "server-ca=ca.pem\n" << noFile << QByteArray("PARVELA_SERVER_CA=yerel/ca.pem") << ca << "yerel/ca.pem";
         QTest::newRow("pinned certificate from the system file")
             << "server-pin=sunucu.pem\n" << noFile << QByteArray() << "pin" << "%SYSTEM%/sunucu.pem";
+        QTest::newRow("server name from the system file")
+            << "server-name=siparis.parvela.test\n" << noFile << QByteArray() << "name" << "siparis.parvela.test";
+        QTest::newRow("server name from the environment over the file")
+            << "server-name=siparis.parvela.test\n" << noFile << QByteArray("PARVELA_SERVER_NAME=yedek.parvela.test") << "name"
+            << "yedek.parvela.test";
         QTest::newRow("plain connection from a file") << "server-plain=1\n" << noFile << QByteArray() << "plain" << "1";
     }
 
@@ -127,6 +132,7 @@ private Q_SLOTS:
             {QStringLiteral("public"), &Deployment::publicAddressUrl},
             {QStringLiteral("ca"), &Deployment::serverCaFile},
             {QStringLiteral("pin"), &Deployment::serverPinnedCertificate},
+            {QStringLiteral("name"), &Deployment::serverName},
             {QStringLiteral("plain"), [] { return QString::number(Deployment::plainServerConnection()); }},
         };
         expected.replace(QLatin1String("%SYSTEM%"), m_dir.filePath(QStringLiteral("etc/parvela")));

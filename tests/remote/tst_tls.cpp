@@ -28,6 +28,9 @@ class TestTlsTransport : public QObject
 
     std::unique_ptr<WireFixtureServer> m_fixture;
     QTemporaryDir m_other;
+    // Stands in for the system's trusted authorities (OpenSSL reads SSL_CERT_FILE for them),
+    // which vouch for whatever domain a certificate's holder controls.
+    QTemporaryDir m_public;
 
     static std::unique_ptr<DSConnection> connectionTo(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
     {
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_fixture = std::make_unique<WireFixtureServer>();
+        const TlsFiles publicAuthority = DemoCertificates::ensure(m_public.path(), {QStringLiteral("127.0.0.1")});
+        qputenv("SSL_CERT_FILE", QFile::encodeName(publicAuthority.caCertificate));
     }
 
     void init()
@@ -73,6 +78,8 @@ private Q_SLOTS:
         ::TestTls::files(); // the test authority as the client's CA
         qunsetenv("PARVELA_SERVER_PIN");
         qunsetenv("PARVELA_SERVER_PLAIN");
+        qunsetenv("PARVELA_SERVER_NAME");
+        qunsetenv("PARVELA_WEB_SITE");
     }
 
     void trustedServerIsReachedOverTlsAndResumed()
@@ -130,6 +137,100 @@ private Q_SLOTS:
             QCOMPARE(hata.message(), e.message());
         }
         QCOMPARE(beklemeler, 0);
+    }
+
+    // The client dials 127.0.0.1, the address the address file published. Which name the
+    // certificate must carry depends on the trust and on the configured server name.
+    void certificateNameFollowsTheTrust_data()
+    {
+        QTest::addColumn<QStringList>("certificateNames");
+        QTest::addColumn<bool>("systemAuthorities"); // else the private test authority
+        QTest::addColumn<QString>("serverName");     // PARVELA_SERVER_NAME; empty: not set
+        QTest::addColumn<QString>("webSite");        // PARVELA_WEB_SITE; empty: the default
+        QTest::addColumn<bool>("accepted");
+
+        const QStringList published{QStringLiteral("127.0.0.1")};
+        const QStringList distributor{QStringLiteral("siparis.example")};
+        const QString site = QStringLiteral("https://siparis.example/odeme");
+        // Anybody can hold a public certificate for a host he names in the address file.
+        QTest::newRow("system: the published host's certificate is refused")
+            << published << true << QString() << QString() << false;
+        QTest::newRow("system: the web site's host is the name checked")
+            << distributor << true << QString() << site << true;
+        QTest::newRow("system: the configured server name is checked")
+            << distributor << true << QStringLiteral("siparis.example") << QString() << true;
+        QTest::newRow("system: with a server name the published host's certificate is refused")
+            << published << true << QStringLiteral("siparis.example") << site << false;
+        QTest::newRow("private authority: the published host is checked as before")
+            << published << false << QString() << QString() << true;
+        QTest::newRow("private authority: the web site's host does not replace it")
+            << distributor << false << QString() << site << false;
+        QTest::newRow("private authority: the configured server name is checked")
+            << distributor << false << QStringLiteral("siparis.example") << QString() << true;
+        QTest::newRow("private authority: a certificate without the server name is refused")
+            << published << false << QStringLiteral("siparis.example") << QString() << false;
+    }
+
+    void certificateNameFollowsTheTrust()
+    {
+        QFETCH(QStringList, certificateNames);
+        QFETCH(bool, systemAuthorities);
+        QFETCH(QString, serverName);
+        QFETCH(QString, webSite);
+        QFETCH(bool, accepted);
+        QTemporaryDir privateFolder;
+        const TlsFiles files = DemoCertificates::ensure(systemAuthorities ? m_public.path() : privateFolder.path(), certificateNames);
+        quint16 port = 0;
+        const auto server = serverWith(files, port);
+        if (systemAuthorities)
+            qunsetenv("PARVELA_SERVER_CA");
+        else
+            qputenv("PARVELA_SERVER_CA", QFile::encodeName(files.caCertificate));
+        if (!serverName.isEmpty())
+            qputenv("PARVELA_SERVER_NAME", serverName.toUtf8());
+        if (!webSite.isEmpty())
+            qputenv("PARVELA_WEB_SITE", webSite.toUtf8());
+
+        const DSException e = refusal(port);
+        if (accepted) {
+            QVERIFY2(e.message().isEmpty(), qPrintable(e.message()));
+        } else {
+            QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Sunucunun kimliği doğrulanamadı")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("mismatch")), qPrintable(e.message()));
+        }
+    }
+
+    void anotherNameGetsNeitherTheKeptConnectionNorTheSession_data()
+    {
+        QTest::addColumn<int>("keepTimeMs");
+        QTest::newRow("kept connection") << ChannelPool::defaultKeepTimeMs;
+        QTest::newRow("resumed session") << 0;
+    }
+
+    // A connection or session checked for one name says nothing about another.
+    void anotherNameGetsNeitherTheKeptConnectionNorTheSession()
+    {
+        QFETCH(int, keepTimeMs);
+        ChannelPool::shared().setKeepTimeMs(keepTimeMs);
+        const auto keepAgain = qScopeGuard([] { ChannelPool::shared().setKeepTimeMs(ChannelPool::defaultKeepTimeMs); });
+        QTemporaryDir folder;
+        const TlsFiles files = DemoCertificates::ensure(folder.path(), {QStringLiteral("siparis.example")});
+        quint16 port = 0;
+        const auto server = serverWith(files, port);
+        qputenv("PARVELA_SERVER_CA", QFile::encodeName(files.caCertificate));
+        qputenv("PARVELA_SERVER_NAME", "siparis.example");
+        auto c = connectionTo(port);
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        c->close();
+        QCOMPARE(echo(*c), QStringLiteral("merhaba"));
+        QCOMPARE(c->channel().resumedTls(), keepTimeMs == 0);
+        c->close();
+
+        qputenv("PARVELA_SERVER_NAME", "baska.example");
+        const DSException e = refusal(port);
+        QCOMPARE(e.className(), QStringLiteral("ETlsError"));
+        QVERIFY2(e.message().contains(QStringLiteral("mismatch")), qPrintable(e.message()));
     }
 
     void pinnedCertificateDecides()
