@@ -20,8 +20,14 @@ QString GuvenliBelgeAdi(const QString &sunucununAdi)
 {
     // Both separators count: the server has always spoken of paths of the other system too.
     const qsizetype ayirac = std::max(sunucununAdi.lastIndexOf(QLatin1Char('/')), sunucununAdi.lastIndexOf(QLatin1Char('\\')));
-    const QString ad = sunucununAdi.mid(ayirac + 1);
-    if (ad.isEmpty() || ad == QLatin1String(".") || ad == QLatin1String("..") || ad.contains(QChar(0)))
+    QString ad = sunucununAdi.mid(ayirac + 1);
+    // No hidden file: the desktop folder may be the home folder, where ".bashrc", ".profile" and
+    // the like would run at the next login. This also leaves nothing of "." and "..".
+    qsizetype noktalar = 0;
+    while (noktalar < ad.size() && ad.at(noktalar) == QLatin1Char('.'))
+        ++noktalar;
+    ad.remove(0, noktalar);
+    if (ad.isEmpty() || ad.contains(QChar(0)))
         return {};
     return ad;
 }

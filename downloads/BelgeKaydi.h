@@ -9,9 +9,10 @@
 // the desktop would make it). Throws BelgeHatasi when the system names no desktop folder.
 QString MasaustuKlasoru();
 
-// The name to save a document under: the last component of what the server sent, so the file
-// stays in the folder it is saved to whatever the server says. Empty when nothing usable is
-// left: no name, ".", "..", or a NUL in it.
+// The name to save a document under: the last component of what the server sent, without
+// leading dots, so the file stays in the folder it is saved to and is never a hidden (start-up)
+// file, whatever the server says. Empty when nothing usable is left: no name, only dots, or a
+// NUL in it.
 QString GuvenliBelgeAdi(const QString &sunucununAdi);
 
 // Writes the bytes as klasor/GuvenliBelgeAdi(sunucununAdi) and returns that path. The bytes go

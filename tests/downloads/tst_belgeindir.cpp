@@ -253,13 +253,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sunucununAdi");
         QTest::addColumn<QString>("ad");
         QTest::newRow("düz") << QStringLiteral("Fiyat Listesi 2024.xlsx") << QStringLiteral("Fiyat Listesi 2024.xlsx");
-        QTest::newRow("yukarı") << QStringLiteral("../../.bashrc") << QStringLiteral(".bashrc");
+        QTest::newRow("yukarı") << QStringLiteral("../../.bashrc") << QStringLiteral("bashrc");
+        QTest::newRow("gizli") << QStringLiteral("..profile") << QStringLiteral("profile");
         QTest::newRow("mutlak") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
         QTest::newRow("ters bölü") << QStringLiteral("a\\b") << QStringLiteral("b");
+        QTest::newRow("ters bölüyle gizli") << QStringLiteral("C:\\Belgeler\\.bash_profile") << QStringLiteral("bash_profile");
         QTest::newRow("sürücü") << QStringLiteral("C:\\Belgeler\\katalog.pdf") << QStringLiteral("katalog.pdf");
         QTest::newRow("boş") << QString() << QString();
         QTest::newRow("nokta") << QStringLiteral(".") << QString();
         QTest::newRow("iki nokta") << QStringLiteral("..") << QString();
+        QTest::newRow("yalnız noktalar") << QStringLiteral("a/...") << QString();
         QTest::newRow("sonda ayraç") << QStringLiteral("belgeler/") << QString();
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b.pdf") << QString();
     }
@@ -381,9 +384,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("adi");
         QTest::addColumn<QString>("kaydedilen");
-        QTest::newRow("yukarı") << QStringLiteral("../../.bashrc") << QStringLiteral(".bashrc");
+        QTest::newRow("yukarı") << QStringLiteral("../../.bashrc") << QStringLiteral("bashrc");
         QTest::newRow("mutlak") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
         QTest::newRow("ters bölü") << QStringLiteral("a\\b") << QStringLiteral("b");
+        QTest::newRow("yalnız noktalar") << QStringLiteral("...") << QString();
         QTest::newRow("boş") << QString() << QString();
         QTest::newRow("iki nokta") << QStringLiteral("..") << QString();
         QTest::newRow("NUL") << QStringLiteral("../x") + QChar(0) + QStringLiteral("y") << QString();
