@@ -74,6 +74,12 @@ std::optional<QByteArray> KopyalaAkis(RemoteStream *stream, qint64 announcedSize
     stream->seekToStart();
     if (announcedSize <= 0)
         return std::nullopt;
+    if (announcedSize > WireLimits::maxStreamBytes)
+        throw DSException(QStringLiteral("Sunucunun gönderdiği verinin boyu (%1 bayt) alınabilecek en büyük boyu (%2 bayt) "
+                                         "aşıyor; veri alınmadı.")
+                              .arg(announcedSize)
+                              .arg(WireLimits::maxStreamBytes),
+                          QStringLiteral("EProtocolError"));
     QByteArray buffer;
     QByteArray chunk(chunkSize, Qt::Uninitialized);
     qint64 got = 0;

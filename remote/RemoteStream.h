@@ -33,7 +33,9 @@ private:
 
 // The stream copy every screen uses: chunks of `chunkSize` into one buffer while a read returns
 // a full chunk, progress after each; the copy is kept only when its size equals the announced
-// size (nullopt otherwise, and for an announced size of 0, which is not read at all).
+// size (nullopt otherwise, and for an announced size of 0, which is not read at all). An
+// announced size over WireLimits::maxStreamBytes throws DSException (EProtocolError) before
+// anything is read, so the buffer never grows past the limit and a chunk.
 std::optional<QByteArray> KopyalaAkis(RemoteStream *stream, qint64 announcedSize, int chunkSize,
                                       const std::function<void(qint64)> &progress = {},
                                       int *readCalls = nullptr);

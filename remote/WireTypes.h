@@ -56,4 +56,7 @@ constexpr quint32 rowBatchBytes = 256u * 1024u; // writers cut row batches near 
 // arrive; a larger answer grows its table as its batches come.
 constexpr qint64 maxAnnouncedReserve = 64 * 1024 * 1024;
 constexpr quint32 streamChunkBytes = 64u * 1024u;
+// The largest stream (document, banner, PDF) the client copies into memory; a larger
+// announcement is refused before anything of it is read.
+constexpr qint64 maxStreamBytes = 256 * 1024 * 1024;
 } // namespace WireLimits

@@ -2,6 +2,7 @@
 #include "DSConnection.h"
 #include "DSException.h"
 #include "MemTable.h"
+#include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "ScriptedPeer.h"
 #include "TServerMethods1Client.h"
@@ -135,6 +136,58 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QString error = errorOfSepetVer([&](int fd) { ScriptedPeer::write(fd, bytes); });
         QVERIFY2(error.contains(expected), qPrintable(error));
+    }
+
+    // A server's stream size decides how far the client's copy may grow: one over the cap is
+    // refused before a byte is read, one at the cap is read (here it ends short and is dropped).
+    void streamOverTheCapIsRefused_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one byte over") << WireLimits::maxStreamBytes + 1 << true;
+        QTest::newRow("a terabyte") << (qint64(1) << 40) << true;
+        QTest::newRow("at the cap") << WireLimits::maxStreamBytes << false;
+    }
+    void streamOverTheCapIsRefused()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(bool, refused);
+        ScriptedPeer peer([&](int fd) {
+            ScriptedPeer::readFrame(fd);
+            ScriptedPeer::writeFrame(fd, 0x04, preparedPayload({{QStringLiteral("size"), ValueType::Int64, ParamDirection::Out},
+                                                               {QStringLiteral("R"), ValueType::Stream, ParamDirection::Return}}));
+            ScriptedPeer::readFrame(fd);
+            QByteArray p;
+            ByteWriter w(p);
+            w.u16(2);
+            WireCodec::writeValue(w, Value::int64(announced));
+            WireCodec::writeValue(w, Value::stream(announced));
+            ScriptedPeer::writeFrame(fd, 0x06, p);
+            ScriptedPeer::writeFrame(fd, 0x09, QByteArray(1024, 'x'));
+            ScriptedPeer::writeFrame(fd, 0x0A, {});
+        });
+        DSConnection c;
+        c.setParam(QStringLiteral("Port"), QString::number(peer.port()));
+        c.setTimeouts(2000, 2000);
+        c.open();
+        TServerMethods1Client proxy(c);
+        qint64 size = 0;
+        RemoteStream *stream = proxy.BannerResimVer(size);
+        QCOMPARE(size, announced);
+        int readCalls = 0;
+        try {
+            const auto copy = KopyalaAkis(stream, size, 1024, {}, &readCalls);
+            QVERIFY(!refused);
+            QVERIFY(!copy);
+            QCOMPARE(readCalls, 2);
+        } catch (const DSException &e) {
+            QVERIFY2(refused, qPrintable(e.message()));
+            QCOMPARE(e.className(), QStringLiteral("EProtocolError"));
+            QCOMPARE(e.message(), QStringLiteral("Sunucunun gönderdiği verinin boyu (%1 bayt) alınabilecek en büyük boyu "
+                                                 "(268435456 bayt) aşıyor; veri alınmadı.")
+                                      .arg(announced));
+            QCOMPARE(readCalls, 0);
+        }
     }
 
     void connectionClosedMidResultSet()
