@@ -109,25 +109,48 @@ QString Workstation::localIPv4() const
 
 // The first whole disk stands in for "physical drive 0": block devices backed by a device
 // (loop, ram, zram, device-mapper and md have none), not removable, in name order with
-// shorter names first so sda..sdz come before sdaa.
+// shorter names first so sda..sdz come before sdaa. USB enclosures mostly report
+// removable=0, and a plugged-in "sda" would then win over an internal "nvme0n1" and change
+// the identifier; so USB disks come after every other disk, and count only on a machine
+// that has nothing else.
 QString Workstation::firstWholeDisk() const
 {
     const QDir block(m_sources.sysRoot + QStringLiteral("/block"));
-    QStringList disks;
+    struct Disk
+    {
+        bool onUsb;
+        QString name;
+    };
+    QList<Disk> disks;
     for (const QString &name : block.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         const QString dir = block.filePath(name);
         if (!QFileInfo::exists(dir + QStringLiteral("/device")))
             continue;
         if (readSmallFile(dir + QStringLiteral("/removable")).value_or("0").trimmed() == "1")
             continue;
-        disks.append(name);
+        disks.append({isOnUsb(name), name});
     }
     if (disks.isEmpty())
         throw WorkstationError("no whole disk found");
-    std::sort(disks.begin(), disks.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    const auto first = std::min_element(disks.cbegin(), disks.cend(), [](const Disk &a, const Disk &b) {
+        if (a.onUsb != b.onUsb)
+            return !a.onUsb;
+        return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
     });
-    return disks.first();
+    return first->name;
+}
+
+// The /sys/block entry links into the device tree; every device behind a USB host controller
+// sits below one of its root hubs, named usb1, usb2 and so on.
+bool Workstation::isOnUsb(const QString &disk) const
+{
+    const QString root = QFileInfo(m_sources.sysRoot).canonicalFilePath();
+    const QString device = QFileInfo(m_sources.sysRoot + QStringLiteral("/block/") + disk).canonicalFilePath();
+    if (root.isEmpty() || device.isEmpty())
+        return false;
+    const QStringList components = QDir(root).relativeFilePath(device).split(QLatin1Char('/'));
+    return std::any_of(components.cbegin(), components.cend(),
+                       [](const QString &component) { return component.startsWith(QLatin1String("usb")); });
 }
 
 std::optional<QString> Workstation::udevSerial(const QString &disk) const

@@ -37,6 +37,7 @@ public:
 
 private:
     QString firstWholeDisk() const;
+    bool isOnUsb(const QString &disk) const;
     std::optional<QString> udevSerial(const QString &disk) const;
 
     Sources m_sources;

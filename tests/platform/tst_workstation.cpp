@@ -32,12 +32,25 @@ class TestWorkstation : public QObject
         return platform::Workstation(sources);
     }
 
-    // Lays out a tree from "path=content" entries; a path ending in "/" is a directory.
+    void link(const QString &relative, const QString &target)
+    {
+        const QString path = m_root->filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(QFile::link(target, path));
+    }
+
+    // Lays out a tree from "path=content" entries; a path ending in "/" is a directory and
+    // "path -> target" a symbolic link, as the entries of /sys/block are.
     void build(const QStringList &entries)
     {
+        static const QString arrow = QStringLiteral(" -> ");
         for (const QString &entry : entries) {
             if (entry.endsWith(QLatin1Char('/'))) {
                 mkdir(entry);
+                continue;
+            }
+            if (const qsizetype at = entry.indexOf(arrow); at >= 0 && !entry.left(at).contains(QLatin1Char('='))) {
+                link(entry.left(at), entry.mid(at + arrow.size()));
                 continue;
             }
             const qsizetype eq = entry.indexOf(QLatin1Char('='));
@@ -50,6 +63,31 @@ private Q_SLOTS:
     {
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
+    }
+
+    // A whole disk as the kernel lays it out: the /sys/block entry is a link into the device
+    // tree below its controller; a disk behind a USB bridge sits below a usbN root hub.
+    static QStringList linkedDisk(const QString &name, const QString &parent, const QString &serial)
+    {
+        const QString device = QStringLiteral("devices/") + parent + QLatin1Char('/') + name;
+        return {QStringLiteral("sys/block/") + name + QStringLiteral(" -> ../") + device,
+                QStringLiteral("sys/") + device + QStringLiteral("/device/"),
+                QStringLiteral("sys/") + device + QStringLiteral("/removable=0\n"),
+                QStringLiteral("sys/") + device + QStringLiteral("/device/serial=") + serial};
+    }
+
+    static QStringList internalNvme()
+    {
+        return linkedDisk(QStringLiteral("nvme0n1"), QStringLiteral("pci0000:00/0000:00:1d.0/0000:03:00.0/nvme/nvme0"),
+                          QStringLiteral("INTERNAL        \n"));
+    }
+
+    static QStringList usbDisk(const QString &name, const QString &serial, const QString &port = QStringLiteral("1-1"))
+    {
+        return linkedDisk(name,
+                          QStringLiteral("pci0000:00/0000:00:14.0/usb1/%1/%1:1.0/host6/target6:0:0/6:0:0:0/block")
+                              .arg(port),
+                          serial);
     }
 
     void diskSerial_data()
@@ -81,6 +119,14 @@ private Q_SLOTS:
         QTest::newRow("only the first disk is asked")
             << QStringList{"sys/block/sda/device/", "sys/block/sdb/device/serial=B"}
             << QString();
+        QTest::newRow("USB disk not marked removable yields to a SATA disk named after it")
+            << usbDisk(QStringLiteral("sda"), QStringLiteral("USBDISK")) + QStringList{"sys/block/sdb/device/serial=SATA"}
+            << QStringLiteral("SATA");
+        // A machine that only has a USB disk keeps the identity it always had from it.
+        QTest::newRow("USB disks alone: the first by name")
+            << usbDisk(QStringLiteral("sdb"), QStringLiteral("USB-B"), QStringLiteral("1-2"))
+                   + usbDisk(QStringLiteral("sda"), QStringLiteral("USB-A"))
+            << QStringLiteral("USB-A");
         QTest::newRow("no disk at all") << QStringList{"sys/block/loop0/"} << QString();
         QTest::newRow("udev data without the serial key")
             << QStringList{"sys/block/sda/device/", "sys/block/sda/dev=8:0",
@@ -144,6 +190,17 @@ private Q_SLOTS:
         // Without any card the virtual adapters are all there is, and they are used.
         QVERIFY(QDir(m_root->filePath(QStringLiteral("sys/class/net/enp3s0"))).removeRecursively());
         QCOMPARE(BilgisayarIdAl(workstation()), QStringLiteral("02-42-AC-11-00-01"));
+    }
+
+    // USB disk enclosures mostly report removable=0, and "sda" sorts before "nvme0n1": plugging
+    // one in must not change the identifier, or the order server no longer knows the machine.
+    void identifierIgnoresPluggedUsbDisk()
+    {
+        build(internalNvme());
+        QCOMPARE(BilgisayarIdAl(workstation()), QStringLiteral("INTERNAL"));
+
+        build(usbDisk(QStringLiteral("sda"), QStringLiteral("USBDISK")));
+        QCOMPARE(BilgisayarIdAl(workstation()), QStringLiteral("INTERNAL"));
     }
 
     void computerNameKeepsFifteenCharacters_data()
