@@ -308,6 +308,13 @@ private Q_SLOTS:
             QCOMPARE(customer->KULLANICIADI, QStringLiteral("BAYI"));
             QVERIFY(customer->SIFRE.isEmpty());
         }
+        // A representative has no customer of his own: his own record says who he is, so his
+        // mails can be sent.
+        const TMobilCariBilgisi *representative = proxy.MobilCariBilgisiGetir(0, QStringLiteral("DEMO-MUDUR"));
+        QVERIFY(representative);
+        QCOMPARE(representative->CARINO, 0);
+        QVERIFY(representative->CARIADI.isEmpty());
+        QCOMPARE(representative->KULLANICIADI, QStringLiteral("MUDUR"));
 
         // The balance text is the statement's debit minus credit, as a plain number.
         const MemTable statement = table(proxy.CariEkstreVer(1));
