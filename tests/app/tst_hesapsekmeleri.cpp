@@ -214,8 +214,13 @@ private Q_SLOTS:
         QFETCH(bool, gorunur);
         TSonucBilgisi bilgi = m_form->sbilgi();
         bilgi.MusteriTipi = tip;
-        OncekiSiparislerSayfasi sayfa(m_form->bagc(), bilgi);
-        sayfa.siparisAc = [&](int idno) { SiparisAyrintisiGoster(&sayfa, m_form->bagc(), bilgi, idno); };
+        // The server sends the note to representatives' sessions only: types 1 and 2 ask on the
+        // session of a representative of that type acting for the dealer's customer.
+        const QString temsilci = tip == 1 ? QStringLiteral("TEMSILCI") : tip == 2 ? QStringLiteral("MUDUR") : QString();
+        const std::unique_ptr<DSConnection> temsilciBaglantisi = temsilci.isEmpty() ? nullptr : m_sunucu->connect(temsilci);
+        const DSConnection &bag = temsilciBaglantisi ? *temsilciBaglantisi : m_form->bagc();
+        OncekiSiparislerSayfasi sayfa(bag, bilgi);
+        sayfa.siparisAc = [&](int idno) { SiparisAyrintisiGoster(&sayfa, bag, bilgi, idno); };
         sayfa.resize(1200, 600);
         sayfa.show();
         QSignalSpy bitti(&sayfa, &HesapListesiSayfasi::yuklemeBitti);
