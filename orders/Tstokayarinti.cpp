@@ -2,6 +2,7 @@
 
 #include "orders/AcilisDegerleri.h"
 #include "orders/FiyatHesabi.h"
+#include "orders/MiktarKutusu.h"
 #include "orders/ResimGorevi.h"
 #include "remote/DSConnection.h"
 #include "widgets/AmountEdit.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -103,10 +103,8 @@ void Tstokayarinti::kur()
     m_progress->setTextVisible(false);
     m_progress->hide();
 
-    m_adet = new QSpinBox(this);
+    m_adet = new MiktarKutusu(this);
     m_adet->setObjectName(QStringLiteral("adet"));
-    m_adet->setRange(1, 10000);
-    m_adet->setValue(1);
     m_adet->setKeyboardTracking(true);
 
     auto tutarKutusu = [this](const char *ad) {
@@ -163,7 +161,7 @@ void Tstokayarinti::kur()
     duzen->addLayout(tuslar);
 
     m_adet->installEventFilter(this);
-    connect(m_adet, &QSpinBox::valueChanged, this, [this] {
+    connect(m_adet, &MiktarKutusu::valueChanged, this, [this] {
         TutarHesapla();
         FiyatHesapla();
     });
@@ -204,7 +202,13 @@ void Tstokayarinti::doldur(const AcilisDegerleri &d, bool fiyatDegistirebilir)
     m_kdvdahiltutar->setValue(d.kdvdahiltutar);
     kdvlifiyat = d.kdvlifiyat;
     const QSignalBlocker sessiz(m_adet);
-    m_adet->setValue(int(d.adet));
+    m_adet->sigdir(d.adet);
+    m_adet->setValue(d.adet);
+}
+
+QDoubleSpinBox *Tstokayarinti::adet() const
+{
+    return m_adet;
 }
 
 double Tstokayarinti::okunanAdet() const

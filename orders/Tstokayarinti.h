@@ -7,11 +7,12 @@
 
 class AmountEdit;
 class DSConnection;
+class MiktarKutusu;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 struct AcilisDegerleri;
 
 // "Sepete Ekle": one stock item with its codes and picture, the quantity and, for users who
@@ -34,7 +35,8 @@ public:
     int _stokno = 0;       // whose picture is loaded
     DSConnection *_bag = nullptr; // not owned; the picture task works on its own copy
 
-    // Fills texts, amounts, the discount label and the price boxes' read-only state.
+    // Fills texts, amounts, the discount label and the price boxes' read-only state. The quantity
+    // box takes the opening quantity as it is: a basket line's decimals or size widen it.
     void doldur(const AcilisDegerleri &degerler, bool fiyatDegistirebilir);
 
     // The quantity as the opener reads it after result 1: the box's text as it stood when the
@@ -56,7 +58,7 @@ public:
     QLineEdit *model() const { return m_model; }
     QLabel *Image1() const { return m_image1; }
     QProgressBar *ProgressBar1() const { return m_progress; }
-    QSpinBox *adet() const { return m_adet; }
+    QDoubleSpinBox *adet() const;
     AmountEdit *birimfiyat() const { return m_birimfiyat; }
     AmountEdit *indoran() const { return m_indoran; }
     QLabel *indirimoran() const { return m_indirimoran; }
@@ -89,7 +91,7 @@ private:
     QLineEdit *m_barkod, *m_adi, *m_finishkod, *m_marka, *m_model;
     QLabel *m_image1;
     QProgressBar *m_progress;
-    QSpinBox *m_adet;
+    MiktarKutusu *m_adet;
     AmountEdit *m_birimfiyat, *m_indoran, *m_indtutar, *m_kdvdahiltutar, *m_geneltutar;
     QLabel *m_indirimoran;
     QPushButton *m_tus1, *m_tus2;

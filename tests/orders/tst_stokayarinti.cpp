@@ -110,6 +110,7 @@ class TestStokAyrinti : public QObject
     TSonucBilgisi m_bilgi;
     QStringList m_mesajlar;
     std::unique_ptr<MesajYanitlayiciKapsami> m_yanitlayici;
+    int m_sonCari = 700;
 
     MemTable stokTablosu(int stokno, int k = 0)
     {
@@ -279,7 +280,7 @@ private Q_SLOTS:
 
         m_sunucu->cagrilariTemizle();
         modaldaCalistir<Tstokayarinti>([](Tstokayarinti &d) {
-            QCOMPARE(d.adet()->value(), 3);
+            QCOMPARE(d.adet()->value(), 3.0);
             QCOMPARE(d.adi()->text(), QStringLiteral("FREN DİSKİ ÖN"));
             d.birimfiyat()->setFocus();
             d.birimfiyat()->selectAll();
@@ -297,6 +298,89 @@ private Q_SLOTS:
                               QStringLiteral("SepetVer|5")}));
         QCOMPARE(m_sunucu->sepet(5).size(), 1);
         QCOMPARE(m_sunucu->sepet(5).first().miktar, 5.0);
+    }
+
+    // A basket line keeps the quantity it has, also one the quick order stored with decimals or
+    // beyond what a new line may take: shown, totalled and sent back exactly, whether the user
+    // confirms at once or changes only the discount.
+    void sepetSatirininMiktariKorunur_data()
+    {
+        QTest::addColumn<double>("miktar");
+        QTest::addColumn<QString>("gorunen");
+        QTest::addColumn<bool>("indirimDegisir");
+        QTest::addColumn<QString>("giden"); // quantity, VAT, price and rate as SepetGuncelle gets them
+        QTest::newRow("decimals, Enter") << 2.5 << "2,5" << false << "2.5|20|10|0";
+        QTest::newRow("below one, Enter") << 0.5 << "0,5" << false << "0.5|20|10|0";
+        QTest::newRow("above 10000, discount changed") << 20000.0 << "20000" << true << "20000|20|10|5";
+        QTest::newRow("server's largest, discount changed") << 1000000.0 << "1000000" << true << "1000000|20|10|5";
+    }
+    void sepetSatirininMiktariKorunur()
+    {
+        QFETCH(double, miktar);
+        QFETCH(QString, gorunen);
+        QFETCH(bool, indirimDegisir);
+        QFETCH(QString, giden);
+        const int carino = ++m_sonCari; // a basket of its own for each case
+        SepetSunucusu::Satir satir;
+        satir.carino = carino;
+        satir.stokno = 40;
+        satir.barkod = QStringLiteral("8690040");
+        satir.stokadi = QStringLiteral("YAĞ 5W30");
+        satir.miktar = miktar;
+        satir.birimfiyat = 10;
+        const int sirano = m_sunucu->satirEkle(satir);
+        TSonucBilgisi bilgi = m_bilgi;
+        bilgi.CARINO = carino;
+        SahteSepet sepet(m_bagc, carino);
+        sepet.SepetAl();
+        m_sunucu->cagrilariTemizle();
+
+        QString acilanMetin;
+        double acilanTutar = -1;
+        modaldaCalistir<Tstokayarinti>([&](Tstokayarinti &d) {
+            acilanMetin = d.adet()->text();
+            acilanTutar = d.geneltutar()->value();
+            if (indirimDegisir) {
+                d.indoran()->setFocus();
+                d.indoran()->selectAll();
+                QTest::keyClicks(d.indoran(), QStringLiteral("5"));
+                QTest::mouseClick(d.ParcaliTus1(), Qt::LeftButton);
+            } else {
+                d.adet()->setFocus();
+                QTest::keyClick(d.adet(), Qt::Key_Return);
+            }
+        });
+        QVERIFY(SepetSatirDegistir(nullptr, m_bagc, bilgi, sepet, sirano));
+        QCOMPARE(m_sunucu->cagrilar().filter(QStringLiteral("SepetGuncelle")),
+                 QStringList{QStringLiteral("SepetGuncelle|bilgi|%1|0|8690040|YAĞ 5W30|%2|9|%3")
+                                 .arg(carino)
+                                 .arg(giden)
+                                 .arg(sirano)});
+        QCOMPARE(m_sunucu->sepet(carino).first().miktar, miktar);
+        QCOMPARE(acilanMetin, gorunen);
+        QCOMPARE(acilanTutar, miktar * 12); // 10 plus 20 % VAT for each
+    }
+
+    // A new line still starts at 1 and takes whole numbers from 1 to 10000 only.
+    void yeniSatirTamSayidir()
+    {
+        MemTable stok = stokTablosu(41);
+        Tstokayarinti d;
+        d.doldur(acilisDegerleriOku(SepetKaynagi::StokListesi, stok, 0), false);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.adet()->text(), QStringLiteral("1"));
+        QCOMPARE(d.adet()->minimum(), 1.0);
+        QCOMPARE(d.adet()->maximum(), 10000.0);
+        d.adet()->setFocus();
+        d.adet()->selectAll();
+        QTest::keyClicks(d.adet(), QStringLiteral("2,5"));
+        QCOMPARE(d.adet()->text(), QStringLiteral("25"));
+        QTest::keyClick(d.adet(), Qt::Key_Up);
+        QCOMPARE(d.adet()->text(), QStringLiteral("26"));
+        d.adet()->selectAll();
+        QTest::keyClicks(d.adet(), QStringLiteral("20000"));
+        QCOMPARE(d.adet()->text(), QStringLiteral("2000"));
     }
 
     void vazgecVeReddedilenEkleme()
