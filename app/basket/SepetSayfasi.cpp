@@ -261,16 +261,17 @@ void SepetSayfasi::SepetAl()
     HatalariRaporla([this] { sepetiYukle(); });
 }
 
-void SepetSayfasi::sepetiYukle()
+bool SepetSayfasi::sepetiYukle()
 {
     std::optional<MemTable> yeni = m_servis.SepetVer();
     if (!yeni)
-        return;
+        return false;
     m_grid->detach();
     m_sepet = std::move(*yeni);
     m_grid->attach(&m_sepet);
     Q_EMIT captionChanged(QString::number(m_sepet.rowCount()) + QStringLiteral("=Sepet"));
     SepetToplamHesapla();
+    return true;
 }
 
 void SepetSayfasi::TeslimKargoAl()
@@ -511,6 +512,11 @@ QString SepetSayfasi::onayMetni() const
 
 void SepetSayfasi::Button1Click()
 {
+    // The server orders the ticked lines of its own basket, which someone else working for this
+    // customer may have changed since the last load: the checks and the confirmation go by what
+    // it holds now. A reload that fails has shown why and ends here.
+    if (!sepetiYukle())
+        return;
     if (!SeciliVarmi(m_sepet)) {
         uyar(QStringLiteral("Gönderilecek Parça Yok "));
         return;

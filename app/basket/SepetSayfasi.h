@@ -54,7 +54,7 @@ public:
     void Button4Click(); // "Hepsini Seç"
     void Button5Click(); // "Seçimleri Kaldır"
     void Button2Click(); // "Excel Kaydet"
-    void Button1Click(); // "Gönder"
+    void Button1Click(); // "Gönder": reloads the basket, then checks, asks and sends
     void hizliSiparisClick(); // "Hızlı Sipariş"
     // True when the server holds the order.
     bool SiparisGonder(const SiparisIcerigi &icerik);
@@ -93,7 +93,8 @@ private:
     QWidget *altKisimKur();
     QWidget *toplamlarKur();
     void CariBakiyeUyariBak();
-    void sepetiYukle();
+    // False when the connection check failed (its message shown); a server error is raised.
+    bool sepetiYukle();
     void SepetToplamHesapla();
     void toplamlariYaz(const SepetToplamlari &t);
     // Stores one line's mark; false when it was not stored, with the reason shown.

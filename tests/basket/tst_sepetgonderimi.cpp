@@ -110,10 +110,15 @@ class TestSepetGonderimi : public QObject
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, orta);
     }
 
-    // Presses "Gönder" and says "Evet" in the confirmation window.
-    void gonder()
+    // Presses "Gönder" and says "Evet" in the confirmation window, after `onayda` (the basket has
+    // been reloaded by then, so a fault armed there meets the order itself).
+    void gonder(const std::function<void()> &onayda = {})
     {
-        modaldaCalistir<TONAYSIP>([](TONAYSIP &o) { QTest::mouseClick(o.evetTusu(), Qt::LeftButton); });
+        modaldaCalistir<TONAYSIP>([onayda](TONAYSIP &o) {
+            if (onayda)
+                onayda();
+            QTest::mouseClick(o.evetTusu(), Qt::LeftButton);
+        });
         QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
     }
 
@@ -180,9 +185,8 @@ private Q_SLOTS:
     {
         const qint64 once = siparisler();
         const int oncekiSatirlar = m_onceki->tablo().rowCount();
-        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet")));
         QSignalSpy yenilendi(m_onceki.get(), &HesapListesiSayfasi::yuklemeBitti);
-        gonder();
+        gonder([this] { m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet"))); });
 
         QCOMPARE(m_mesajlar, QStringList{QStringLiteral("0|") + belirsizMetni});
         QCOMPARE(siparisler(), once + 1);
@@ -195,13 +199,15 @@ private Q_SLOTS:
     }
 
     // The link stays down while the lists reload, so the basket still shows the sent lines; the
-    // second "Gönder" with nothing changed is told the order is stored, and it is stored once.
+    // second "Gönder" reloads the basket first, finds those lines gone into the order and sends
+    // nothing: the order is stored once.
     void ikinciGonderAyniSiparistir()
     {
         const qint64 once = siparisler();
-        m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet")));
-        m_sunucu->hatKopuk(true);
-        gonder();
+        gonder([this] {
+            m_sunucu->sonrakiniKes(m_sunucu->hazirlikBaytlari(QStringLiteral("SiparisKaydet")));
+            m_sunucu->hatKopuk(true);
+        });
         QVERIFY(!m_mesajlar.isEmpty());
         QCOMPARE(m_mesajlar.first(), QStringLiteral("0|") + belirsizMetni);
         QCOMPARE(siparisler(), once + 1);
@@ -210,13 +216,12 @@ private Q_SLOTS:
 
         m_sunucu->hatKopuk(false);
         m_mesajlar.clear();
-        gonder();
-        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("2|Siparişiniz Gönderildi !")});
+        QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton); // no confirmation comes up
+        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("0|Gönderilecek Parça Yok ")});
         QCOMPARE(siparisler(), once + 1);
         QCOMPARE(m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis_satir WHERE idno = (SELECT MAX(idno) FROM siparis)"),
                  qint64(2));
         QCOMPARE(m_sayfa->grid()->rowCount(), 0);
-        QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
     }
 
     // Quick order's lines are stored, the answer lost: the dealer is told they may be in the

@@ -7,8 +7,10 @@
 #include "identity/MesajGoster.h"
 #include "identity/TSonucBilgisi.h"
 #include "orders/Tstokayarinti.h"
+#include "orders/UzakCagri.h"
 #include "platform/Task.h"
 #include "remote/DSConnection.h"
+#include "remote/TServerMethods1Client.h"
 #include "widgets/DataGrid.h"
 #include "widgets/FilterHeaderView.h"
 #include "widgets/GridTableView.h"
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -107,6 +110,23 @@ class TestSepetSayfasi : public QObject
     {
         QTest::mouseClick(m_sayfa->boxkargo()->dugme(turIndeksi), Qt::LeftButton);
         m_sayfa->kargocombo()->setCurrentIndex(firmaIndeksi);
+    }
+
+    // Presses "Gönder" and says "Hayır" to the confirmation window if it comes up; gives back
+    // the summary it showed, empty when it did not come up.
+    QString gonderVeOnaydaVazgec()
+    {
+        QString ozet;
+        QTimer bekci; // lives only as long as this press
+        connect(&bekci, &QTimer::timeout, this, [&] {
+            if (auto *onay = qobject_cast<TONAYSIP *>(QApplication::activeModalWidget()); onay && onay->isVisible()) {
+                ozet = onay->Label2()->text();
+                QTest::mouseClick(onay->hayirTusu(), Qt::LeftButton);
+            }
+        });
+        bekci.start(20);
+        QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
+        return ozet;
     }
 
 private Q_SLOTS:
@@ -342,7 +362,7 @@ private Q_SLOTS:
         m_sunucu->cagrilariTemizle();
         QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
         QCOMPARE(m_mesajlar, QStringList{QString::number(mesaj::Uyari) + QLatin1Char('|') + mesaj});
-        QVERIFY(m_sunucu->cagrilar().isEmpty());
+        QCOMPARE(m_sunucu->cagrilar(), QStringList{QStringLiteral("SepetVer|5")}); // the reload, no order
         if (eksik == QLatin1String("firma"))
             QTRY_VERIFY(m_sayfa->kargocombo()->hasFocus());
     }
@@ -366,8 +386,9 @@ private Q_SLOTS:
         m_sunucu->cagrilariTemizle();
         modaldaCalistir<TONAYSIP>([](TONAYSIP &o) { QTest::mouseClick(o.hayirTusu(), Qt::LeftButton); });
         QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton);
-        QVERIFY(m_sunucu->cagrilar().isEmpty());
+        QCOMPARE(m_sunucu->cagrilar(), QStringList{QStringLiteral("SepetVer|5")}); // the reload, no order
 
+        m_sunucu->cagrilariTemizle();
         QString ozet, uyari, duyulanOzet, duyulanUyari;
         modaldaCalistir<TONAYSIP>([&](TONAYSIP &o) {
             ozet = o.Label2()->text();
@@ -397,11 +418,67 @@ private Q_SLOTS:
         QCOMPARE(s.satirlar.size(), 1);
         QCOMPARE(s.satirlar.first().stokadi, QStringLiteral("FREN DİSKİ ÖN"));
         QCOMPARE((QList<int>{s.carino, s.teslim, s.kargo, s.kargoFirmasi, s.verenid}), (QList<int>{5, 1, 1, 11, 9}));
-        QVERIFY(m_sunucu->cagrilar().first().startsWith(QStringLiteral("SiparisKaydet|bilgi|")));
+        QCOMPARE(m_sunucu->cagrilar().first(), QStringLiteral("SepetVer|5"));
+        QVERIFY(m_sunucu->cagrilar().at(1).startsWith(QStringLiteral("SiparisKaydet|bilgi|")));
         QCOMPARE(m_mesajlar, QStringList{QStringLiteral("2|Siparişiniz Gönderildi !")});
         QCOMPARE(m_basliklar.last(), QStringLiteral("2=Sepet"));
         QCOMPARE(m_sayfa->grid()->rowCount(), 2);
         QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
+    }
+
+    // The server orders what its basket holds when "Gönder" is pressed, and someone else working
+    // for the same customer may have changed it since the tab was loaded: the checks and the
+    // confirmation go by the basket as the server holds it then.
+    void gonderirkenSepetYenilenir_data()
+    {
+        QTest::addColumn<QString>("degisiklik");
+        QTest::addColumn<QString>("tutar"); // "Tutar" of the confirmation; empty: none came up
+        QTest::addColumn<int>("satirlar");  // lines the tab shows afterwards
+        QTest::addColumn<QStringList>("mesajlar");
+        QTest::newRow("line ticked meanwhile") << "ekle" << "288,16" << 4 << QStringList{};
+        QTest::newRow("lines unticked meanwhile")
+            << "kaldir" << QString() << 3 << QStringList{QStringLiteral("0|Gönderilecek Parça Yok ")};
+        QTest::newRow("server unreachable")
+            << "baglantiYok" << QString() << 3
+            << QStringList{QStringLiteral("1|Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!")};
+    }
+    void gonderirkenSepetYenilenir()
+    {
+        QFETCH(QString, degisiklik);
+        QFETCH(QString, tutar);
+        QFETCH(int, satirlar);
+        QFETCH(QStringList, mesajlar);
+        kargoSec(0, 1);
+        QCOMPARE(m_sayfa->geneltoplaml()->text(), QStringLiteral("168,16"));
+
+        const auto baglantiyiGeriVer = qScopeGuard([this] { m_sunucu->yonlendir(m_bagc); });
+        if (degisiklik == QLatin1String("ekle")) {
+            SepetSunucusu::Satir yeni;
+            yeni.carino = 5;
+            yeni.stokno = 14;
+            yeni.barkod = QStringLiteral("8690014");
+            yeni.stokadi = QStringLiteral("HAVA FİLTRESİ");
+            yeni.birimfiyat = 100;
+            yeni.sec = 1;
+            m_sunucu->satirEkle(yeni);
+        } else if (degisiklik == QLatin1String("kaldir")) {
+            for (const SepetSunucusu::Satir &s : m_sunucu->sepet(5)) {
+                QVERIFY(UzakCagir(m_bagc, 1,
+                                  [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(s.sirano, 0); }));
+            }
+        } else {
+            m_bagc.setParam(QStringLiteral("Port"), QStringLiteral("1"));
+        }
+        m_mesajlar.clear();
+        m_sunucu->cagrilariTemizle();
+
+        const QString ozet = gonderVeOnaydaVazgec();
+        QCOMPARE(ozet.split(QStringLiteral("\r\n")).filter(QStringLiteral("Tutar")),
+                 tutar.isEmpty() ? QStringList{} : QStringList{QStringLiteral("Tutar    : ") + tutar});
+        QCOMPARE(m_mesajlar, mesajlar);
+        QCOMPARE(m_sayfa->grid()->rowCount(), satirlar);
+        QVERIFY(m_sunucu->cagrilar().filter(QStringLiteral("SiparisKaydet")).isEmpty());
+        QVERIFY(m_sunucu->siparisler().isEmpty());
     }
 
     void silme()
