@@ -29,6 +29,9 @@ class GonderimAnahtari
 public:
     const QString &anahtar(int carino, const SiparisIcerigi &icerik);
     void gonderildi();
+    // Whether a submission for this customer is still open: its answer was lost or it failed,
+    // and "Gönder" would repeat it.
+    bool acik(int carino) const { return m_gonderim && m_gonderim->first == carino; }
 
 private:
     std::optional<std::pair<int, SiparisIcerigi>> m_gonderim;

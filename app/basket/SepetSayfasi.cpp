@@ -514,8 +514,10 @@ void SepetSayfasi::Button1Click()
 {
     // The server orders the ticked lines of its own basket, which someone else working for this
     // customer may have changed since the last load: the checks and the confirmation go by what
-    // it holds now. A reload that fails has shown why and ends here.
-    if (!sepetiYukle())
+    // it holds now. A reload that fails has shown why and ends here. A submission still open (its
+    // answer was lost) is repeated as confirmed, under its key, so the server answers with its
+    // first result; a reload would find its lines gone into the order.
+    if (!m_servis.gonderimAcik() && !sepetiYukle())
         return;
     if (!SeciliVarmi(m_sepet)) {
         uyar(QStringLiteral("Gönderilecek Parça Yok "));

@@ -49,6 +49,8 @@ public:
     // the same content after a failure goes with the same key, so the server answers a repeat
     // with the first result. A refusal by the server (an error it answered) is raised.
     SiparisSonucu SiparisKaydet(const SiparisIcerigi &icerik);
+    // Whether the last submission for this customer is still open (GonderimAnahtari::acik).
+    bool gonderimAcik() const { return m_gonderim.acik(carino()); }
 
     // For the balance-warning worker: what it needs, taken on the UI thread.
     const DSConnection &baglanti() const { return m_bagc; }

@@ -199,8 +199,8 @@ private Q_SLOTS:
     }
 
     // The link stays down while the lists reload, so the basket still shows the sent lines; the
-    // second "Gönder" reloads the basket first, finds those lines gone into the order and sends
-    // nothing: the order is stored once.
+    // second "Gönder" with nothing changed repeats the open submission (no reload first) and is
+    // told the order is stored, and it is stored once.
     void ikinciGonderAyniSiparistir()
     {
         const qint64 once = siparisler();
@@ -216,12 +216,13 @@ private Q_SLOTS:
 
         m_sunucu->hatKopuk(false);
         m_mesajlar.clear();
-        QTest::mouseClick(m_sayfa->gonderTusu(), Qt::LeftButton); // no confirmation comes up
-        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("0|Gönderilecek Parça Yok ")});
+        gonder();
+        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("2|Siparişiniz Gönderildi !")});
         QCOMPARE(siparisler(), once + 1);
         QCOMPARE(m_sunucu->db().scalarInt("SELECT COUNT(*) FROM siparis_satir WHERE idno = (SELECT MAX(idno) FROM siparis)"),
                  qint64(2));
         QCOMPARE(m_sayfa->grid()->rowCount(), 0);
+        QVERIFY(m_sayfa->aciklamagir()->toPlainText().isEmpty());
     }
 
     // Quick order's lines are stored, the answer lost: the dealer is told they may be in the
