@@ -367,12 +367,14 @@ private Q_SLOTS:
         QCOMPARE(basket.rowCount(), 1);
         const auto v = [&](const char *column) { return basket.value(0, QLatin1String(column)); };
         QCOMPARE(v("STOKNO").toInt(), stokno);
-        StoreStatement item = m_fixture->db().prepare("SELECT barkod, adi FROM stok WHERE stokno = ?");
-        item.bind(1, stokno);
-        QVERIFY(item.step());
-        QCOMPARE(v("BARKOD").toString(), item.text(0));
-        QCOMPARE(v("STOKADI").toString(), item.text(1));
-        item.reset();
+        {
+            // Gone before the server restarts below, with the connection it belongs to.
+            StoreStatement item = m_fixture->db().prepare("SELECT barkod, adi FROM stok WHERE stokno = ?");
+            item.bind(1, stokno);
+            QVERIFY(item.step());
+            QCOMPARE(v("BARKOD").toString(), item.text(0));
+            QCOMPARE(v("STOKADI").toString(), item.text(1));
+        }
         QCOMPARE(v("MIKTAR").toDouble(), 3.0);
         QCOMPARE(v("KDV").toDouble(), 20.0);
         QCOMPARE(v("BIRIMFIYAT").toDouble(), 100.0);
@@ -642,15 +644,19 @@ private Q_SLOTS:
         // representative has the same name.
         StoreDb &db = m_fixture->db();
         const int ownRep = int(db.scalarInt("SELECT saticino FROM kullanici WHERE adi = 'TEMSILCI'"));
-        StoreStatement stranger = db.prepare("SELECT c.carikod, s.saticino, s.adi FROM cari c"
-                                             " JOIN cari_bakiye b ON b.CARINO = c.carino JOIN satici s ON s.saticino = c.saticino"
-                                             " WHERE b.BAKIYE > 0.005 AND c.saticino <> ? ORDER BY c.carino LIMIT 1");
-        stranger.bind(1, ownRep);
-        QVERIFY(stranger.step());
-        const QString strangerCode = stranger.text(0);
-        const int strangerRep = stranger.int32(1);
-        const QString strangerRepName = stranger.text(2);
-        stranger.reset();
+        QString strangerCode;
+        int strangerRep = 0;
+        QString strangerRepName;
+        {
+            StoreStatement stranger = db.prepare("SELECT c.carikod, s.saticino, s.adi FROM cari c"
+                                                 " JOIN cari_bakiye b ON b.CARINO = c.carino JOIN satici s ON s.saticino = c.saticino"
+                                                 " WHERE b.BAKIYE > 0.005 AND c.saticino <> ? ORDER BY c.carino LIMIT 1");
+            stranger.bind(1, ownRep);
+            QVERIFY(stranger.step());
+            strangerCode = stranger.text(0);
+            strangerRep = stranger.int32(1);
+            strangerRepName = stranger.text(2);
+        }
         db.prepare("UPDATE satici SET adi = (SELECT adi FROM satici WHERE saticino = ?) WHERE saticino = ?")
             .bindAll(ownRep, strangerRep)
             .run();
