@@ -70,28 +70,6 @@ void storeNewUserRequest(MethodContext &ctx, const ServerCall &c)
         throttle->anonymousRequestStored(address);
 }
 
-// The record of a user who has no customer of his own (a representative asking for "his own"):
-// who he is, with the firm's fields empty, so what he sends (a mail) still says who sent it.
-void userWithoutCustomer(StoreDb &db, const Caller &caller, ServerCall &c)
-{
-    StoreStatement q = db.cached("SELECT COALESCE(u.adi, ''), COALESCE(u.mail, ''), COALESCE(s.adi, ''),"
-                                  " COALESCE(s.mail, ''), COALESCE(s.telefon, '')"
-                                  " FROM kullanici u LEFT JOIN satici s ON s.saticino = u.saticino WHERE u.sirano = ?");
-    q.bind(1, caller.userId);
-    if (!q.step()) {
-        c.setResultObject<TMobilCariBilgisi>(nullptr);
-        return;
-    }
-    TMobilCariBilgisi r;
-    r.BILGISAYARID = c.text(1);
-    r.KULLANICIADI = q.text(0);
-    r.MAIL = q.text(1);
-    r.SATICIADI = q.text(2);
-    r.SATICIMAIL = q.text(3);
-    r.SATICITELEFON = q.text(4);
-    c.setResultObject(&r);
-}
-
 void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
 {
     // Before sign-in (the new-user request) nothing about any account is told.
@@ -103,20 +81,20 @@ void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)
     const Caller caller = Caller::of(db, c);
     // A customer number when given, else the session user's own customer.
     const int carino = c.int32(0) > 0 ? c.int32(0) : caller.customer;
-    if (carino <= 0) {
-        userWithoutCustomer(db, caller, c);
-        return;
-    }
-    caller.requireCustomer(db, carino);
+    if (carino > 0)
+        caller.requireCustomer(db, carino);
+    // The user's row, with his customer's when he has one. A user without a customer of his own
+    // (a representative asking for "his own") gets who he is with the firm's fields empty, so
+    // what he sends (a mail) still says who sent it; a customer number that names none, nothing.
     StoreStatement q = db.cached(
-        "SELECT c.carino, c.cariadi, c.carikod, c.il, c.ilce, c.ulke, c.adres1, c.adres2, c.tel1, c.tel2, c.fax1,"
-        " c.fax2, c.gsm, c.email, c.vergidairesi, c.vergino, c.yetkili, c.anagrup, c.altgrup, c.ozelkod,"
+        "SELECT COALESCE(c.carino, 0), c.cariadi, c.carikod, c.il, c.ilce, c.ulke, c.adres1, c.adres2, c.tel1, c.tel2,"
+        " c.fax1, c.fax2, c.gsm, c.email, c.vergidairesi, c.vergino, c.yetkili, c.anagrup, c.altgrup, c.ozelkod,"
         " COALESCE(s.adi, ''), COALESCE(s.mail, ''), COALESCE(s.telefon, ''), COALESCE(u.adi, ''),"
-        " COALESCE(u.mail, ''), b.BORC, b.ALACAK, b.BAKIYE"
-        " FROM cari c JOIN cari_bakiye b ON b.CARINO = c.carino"
-        " LEFT JOIN satici s ON s.saticino = c.saticino"
-        " LEFT JOIN kullanici u ON u.sirano = ?2"
-        " WHERE c.carino = ?1");
+        " COALESCE(u.mail, ''), COALESCE(b.BORC, 0.0), COALESCE(b.ALACAK, 0.0), COALESCE(b.BAKIYE, 0.0)"
+        " FROM kullanici u LEFT JOIN cari c ON c.carino = ?1"
+        " LEFT JOIN cari_bakiye b ON b.CARINO = c.carino"
+        " LEFT JOIN satici s ON s.saticino = CASE WHEN c.carino IS NULL THEN u.saticino ELSE c.saticino END"
+        " WHERE u.sirano = ?2 AND (?1 <= 0 OR c.carino IS NOT NULL)");
     q.bind(1, carino).bind(2, caller.userId);
     if (!q.step()) {
         c.setResultObject<TMobilCariBilgisi>(nullptr);
