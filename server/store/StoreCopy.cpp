@@ -148,6 +148,27 @@ qint64 copyTable(StoreDb &from, StoreDb &into, const QByteArray &table)
     }
     return rows;
 }
+
+// A counter SQLite never lets go back (AUTOINCREMENT: basket line numbers) goes on in the target
+// from where it stood. The target's counters were set past the largest key copied, which is lower
+// where the newest rows were deleted, and a number must not be given twice.
+void carryCounters(StoreDb &from, StoreDb &into, const QList<QByteArray> &tables)
+{
+    if (!from.hasTable("sqlite_sequence"))
+        return;
+    StoreStatement counters = from.prepare("SELECT s.name, s.seq, c.name FROM sqlite_sequence s"
+                                           " JOIN pragma_table_info(s.name) c ON c.pk = 1");
+    while (counters.step()) {
+        const QByteArray table = counters.utf8(0).toByteArray();
+        if (!tables.contains(table))
+            continue;
+        const QByteArray key = counters.utf8(2).toByteArray();
+        into.prepare("SELECT setval(pg_get_serial_sequence('" + table + "', '" + key + "'), GREATEST(?, (SELECT MAX("
+                     + key + ") FROM " + table + ")) + 1, false)")
+            .bind(1, counters.int64(1))
+            .run();
+    }
+}
 } // namespace
 
 QList<StoreCopy::TableCount> StoreCopy::copy(StoreDb &from, StoreDb &into, const Progress &progress)
@@ -179,6 +200,7 @@ QList<StoreCopy::TableCount> StoreCopy::copy(StoreDb &from, StoreDb &into, const
             progress(count);
     }
     into.endBulkLoad();
+    carryCounters(from, into, tables);
     tx.commit();
     into.finishBulkLoad();
     return counts;

@@ -9,6 +9,7 @@
 extern const char *const schemaV1;
 extern const char *const schemaV2;
 extern const char *const schemaV3;
+extern const char *const schemaV8;
 extern const char *const searchTablesFill;
 extern const char *const pgSchemaV1;
 extern const char *const pgSchemaV2;
@@ -22,8 +23,8 @@ extern const char *const pgSearchTablesFill;
 namespace {
 // Index i takes the store from version i to i + 1; null where a version changes nothing on that
 // engine.
-const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3, nullptr, nullptr, nullptr, nullptr};
-const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3, pgSchemaV4, pgSchemaV5, pgSchemaV6, pgSchemaV7};
+const char *const sqliteSteps[] = {schemaV1, schemaV2, schemaV3, nullptr, nullptr, nullptr, nullptr, schemaV8};
+const char *const pgSteps[] = {pgSchemaV1, pgSchemaV2, pgSchemaV3, pgSchemaV4, pgSchemaV5, pgSchemaV6, pgSchemaV7, nullptr};
 static_assert(std::size(sqliteSteps) == StoreSchema::currentVersion);
 static_assert(std::size(pgSteps) == StoreSchema::currentVersion);
 } // namespace

@@ -8,7 +8,7 @@ class StoreDb;
 // once. A store that is already current is only read, so a server can still open (and serve
 // reads from) a database it may not write.
 namespace StoreSchema {
-constexpr int currentVersion = 7;
+constexpr int currentVersion = 8;
 void migrate(StoreDb &db);
 int version(StoreDb &db);
 // Fills the code index and the word dictionary from the whole catalogue, for a bulk load that

@@ -7,7 +7,10 @@
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
 #include "SiparisAnahtari.h"
+#include "SqliteDb.h"
+#include "Store.h"
 #include "StoreDb.h"
+#include "StoreSchema.h"
 #include "TransferRecords.h"
 #include "Transaction.h"
 
@@ -457,6 +460,69 @@ private Q_SLOTS:
         proxy.SepetSecimGuncelle(kept, 0);
         QVERIFY(!proxy.SiparisKaydet(dealer(), 1, 2, 2, QString(), m_dealer.Sirano, company, SiparisAnahtari::yeni()));
         QCOMPARE(count("SELECT COUNT(*) FROM siparis"), ordersBefore + 1);
+    }
+
+    // A line number is never given twice: a client still showing a deleted or ordered line must
+    // not reach a newer line by its number, and order lines keep numbers of one line each.
+    void basketLineNumbersAreNotReused()
+    {
+        auto c = connect();
+        TServerMethods1Client proxy(*c);
+        proxy.SepetHepsiniSil(dealer());
+        const int stokno = firstStock("1 = 1");
+        const int deleted = addLine(proxy, stokno, 1, 10, 0);
+        QCOMPARE(proxy.SepetSatirSil(dealer(), deleted, QString()), 1);
+        const int added = addLine(proxy, stokno, 2, 10, 0);
+        QVERIFY(added > deleted);
+        QCOMPARE(proxy.SepetSatirSil(dealer(), deleted, QString()), 0);
+        QCOMPARE(table(proxy.SepetVer(1)).rowCount(), 1);
+
+        const int company = int(m_fixture->db().scalarInt("SELECT MIN(sirano) FROM kargo_firma WHERE turid = 2"));
+        QVERIFY(proxy.SiparisKaydet(dealer(), 1, 2, 2, QString(), m_dealer.Sirano, company, SiparisAnahtari::yeni()));
+        QCOMPARE(count("SELECT sepetsirano FROM siparis_satir ORDER BY sirano DESC LIMIT 1"), qint64(added));
+        QVERIFY(addLine(proxy, stokno, 1, 10, 0) > added);
+    }
+
+    // A store made before line numbers were kept apart counts on from the highest number an
+    // order line keeps, and keeps its basket.
+    void olderStoreCountsBasketLinesOn()
+    {
+        if (TestDatabase::postgres())
+            QSKIP("a SQLite file of an earlier schema; PostgreSQL's sequences never went back");
+        const QString path = m_fixture->databasePath() + QStringLiteral(".v7");
+        m_fixture->db().exec(QStringLiteral("VACUUM INTO '%1'").arg(path).toUtf8().constData());
+        const qint64 ordered = 900000;
+        qint64 lines = 0;
+        {
+            SqliteDb old(path);
+            const auto basketTable = [&] {
+                StoreStatement q = old.prepare("SELECT sql FROM sqlite_schema WHERE name = 'sepet'");
+                return q.step() ? q.utf8(0).toByteArray() : QByteArray();
+            };
+            // The table as version 7 made it: the same columns, numbers from the highest row.
+            const QByteArray table = basketTable();
+            QVERIFY(table.contains(" AUTOINCREMENT"));
+            old.exec(("PRAGMA legacy_alter_table = ON; ALTER TABLE sepet RENAME TO sepet_v8;"
+                      + QByteArray(table).replace(" AUTOINCREMENT", "")
+                      + "; INSERT INTO sepet SELECT * FROM sepet_v8; DROP TABLE sepet_v8;"
+                        " CREATE INDEX sepet_cari ON sepet(carino); DELETE FROM sqlite_sequence;"
+                        " DELETE FROM schema_version WHERE version > 7;")
+                         .constData());
+            QVERIFY(!basketTable().contains("AUTOINCREMENT"));
+            old.exec(QByteArray("UPDATE siparis_satir SET sepetsirano = " + QByteArray::number(ordered)
+                                + " WHERE sirano = (SELECT MIN(sirano) FROM siparis_satir)")
+                         .constData());
+            lines = old.scalarInt("SELECT COUNT(*) FROM sepet");
+            QVERIFY(lines > 0);
+        }
+        Store store(path);
+        StoreDb &db = store.db();
+        QCOMPARE(StoreSchema::version(db), StoreSchema::currentVersion);
+        QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM sepet"), lines);
+        QCOMPARE(db.scalarInt("SELECT COUNT(*) FROM sepet_satiri"), lines); // the view reads the new table
+        db.exec("INSERT INTO sepet (carino, stokno, miktar, kdv, birimfiyat, tarih, saat)"
+                " SELECT carino, stokno, 1, 20, 10, tarih, saat FROM sepet LIMIT 1");
+        QVERIFY(db.lastInsertId() > ordered);
     }
 
     // A tick waits while an order of the same customer is being written: the order reads the

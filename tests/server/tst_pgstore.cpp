@@ -509,6 +509,9 @@ private Q_SLOTS:
         TestDatabase target(true);
         Store source(sqliteFile.location());
         ServerFixture::generateDemoData(source.db(), 300, 8);
+        // The newest basket line deleted: its number is not given again after the copy either.
+        const qint64 lastLine = source.db().scalarInt("SELECT MAX(sirano) FROM sepet");
+        source.db().exec("DELETE FROM sepet WHERE sirano = (SELECT MAX(sirano) FROM sepet)");
         Store into(target.location());
         const QList<StoreCopy::TableCount> counts = StoreCopy::copy(source.db(), into.db());
         QVERIFY(counts.size() >= 20);
@@ -529,6 +532,9 @@ private Q_SLOTS:
             QCOMPARE(into.db().scalarInt(sum), source.db().scalarInt(sum));
         into.db().exec("INSERT INTO kargo_firma (turid, adi) VALUES (1, 'YENI')");
         QCOMPARE(into.db().lastInsertId(), source.db().scalarInt("SELECT MAX(sirano) FROM kargo_firma") + 1);
+        into.db().exec("INSERT INTO sepet (carino, stokno, miktar, kdv, birimfiyat, tarih, saat)"
+                       " SELECT carino, stokno, 1, 20, 10, tarih, saat FROM sepet LIMIT 1");
+        QCOMPARE(into.db().lastInsertId(), lastLine + 1);
         QVERIFY_THROWS_EXCEPTION(DSException, StoreCopy::copy(source.db(), into.db())); // not empty any more
     }
 
