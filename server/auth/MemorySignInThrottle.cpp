@@ -1,14 +1,26 @@
 #include "MemorySignInThrottle.h"
 
-SignInThrottle::Failures MemorySignInThrottle::failuresOf(Kind kind, const QString &key)
+qint64 MemorySignInThrottle::countUnlessWaiting(const QList<Counter> &counters, qint64 now)
 {
     std::lock_guard lock(m_mutex);
-    return table(kind).value(key);
+    const qint64 wait =
+        longestWait(counters, [this](const Counter &c) { return table(c.kind).value(c.key); }, now);
+    if (wait > 0)
+        return wait;
+    for (const Counter &counter : counters)
+        if (counter.countedAhead)
+            noteLocked(counter.kind, counter.key, now);
+    return 0;
 }
 
 void MemorySignInThrottle::note(Kind kind, const QString &key, qint64 now)
 {
     std::lock_guard lock(m_mutex);
+    noteLocked(kind, key, now);
+}
+
+void MemorySignInThrottle::noteLocked(Kind kind, const QString &key, qint64 now)
+{
     QHash<QString, Failures> &failures = table(kind);
     if (failures.size() >= maxEntries)
         failures.removeIf([now](const auto &it) { return now - it.value().last > memoryMs; });

@@ -8,12 +8,14 @@
 class MemorySignInThrottle final : public SignInThrottle
 {
 protected:
-    Failures failuresOf(Kind kind, const QString &key) override;
+    qint64 countUnlessWaiting(const QList<Counter> &counters, qint64 now) override;
     void note(Kind kind, const QString &key, qint64 now) override;
     void forget(Kind kind, const QString &key) override;
 
 private:
     QHash<QString, Failures> &table(Kind kind);
+    // note() with the mutex held.
+    void noteLocked(Kind kind, const QString &key, qint64 now);
 
     static constexpr int maxEntries = 100000;
     std::mutex m_mutex;

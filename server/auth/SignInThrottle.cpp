@@ -29,18 +29,25 @@ qint64 SignInThrottle::waitOf(const Failures &failures, const Rule &rule, qint64
     return std::max<qint64>(0, failures.last + wait - now);
 }
 
-qint64 SignInThrottle::waitMs(const QString &workstation, const QString &address)
+qint64 SignInThrottle::longestWait(const QList<Counter> &counters,
+                                  const std::function<Failures(const Counter &)> &failures, qint64 now)
 {
-    const qint64 at = now();
-    return std::max(waitOf(failuresOf(Kind::Workstation, workstation), workstationRule, at),
-                    waitOf(failuresOf(Kind::Address, address), addressRule, at));
+    qint64 wait = 0;
+    for (const Counter &counter : counters)
+        wait = std::max(wait, waitOf(failures(counter), *counter.rule, now));
+    return wait;
 }
 
-void SignInThrottle::failed(const QString &workstation, const QString &address)
+qint64 SignInThrottle::beginAttempt(const QString &workstation, const QString &address)
 {
-    const qint64 at = now();
-    note(Kind::Workstation, workstation, at);
-    note(Kind::Address, address, at);
+    return countUnlessWaiting({{Kind::Workstation, workstation, &workstationRule, true},
+                               {Kind::Address, address, &addressRule, false}},
+                              now());
+}
+
+void SignInThrottle::failed(const QString &address)
+{
+    note(Kind::Address, address, now());
 }
 
 void SignInThrottle::succeeded(const QString &workstation)
@@ -48,12 +55,7 @@ void SignInThrottle::succeeded(const QString &workstation)
     forget(Kind::Workstation, workstation);
 }
 
-qint64 SignInThrottle::anonymousRequestWaitMs(const QString &address)
+qint64 SignInThrottle::beginAnonymousRequest(const QString &address)
 {
-    return waitOf(failuresOf(Kind::AnonymousRequest, address), anonymousRequestRule, now());
-}
-
-void SignInThrottle::anonymousRequestStored(const QString &address)
-{
-    note(Kind::AnonymousRequest, address, now());
+    return countUnlessWaiting({{Kind::AnonymousRequest, address, &anonymousRequestRule, true}}, now());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -25,16 +26,20 @@ public:
     SignInThrottle();
     virtual ~SignInThrottle() = default;
 
-    // How long the caller must still wait before trying again; 0 when it may try now.
-    qint64 waitMs(const QString &workstation, const QString &address);
-    void failed(const QString &workstation, const QString &address);
-    // A successful sign-in clears the workstation's failures (the address keeps its own).
+    // One sign-in attempt: how long the caller must still wait before trying again, or 0 when it
+    // may try now. An attempt let through counts as a failure of its workstation at once, before
+    // its password is checked, so attempts for one workstation made at the same moment (on any
+    // server) are answered as if they came one after another instead of all passing one check.
+    // The address is only checked here: an office's dealers signing in at once are not held up.
+    qint64 beginAttempt(const QString &workstation, const QString &address);
+    // The attempt failed: the address counts it (the workstation did already).
+    void failed(const QString &address);
+    // The attempt was right: the workstation's failures are cleared (the address keeps its own).
     void succeeded(const QString &workstation);
 
-    // How long an address must still wait before it may store another request without a
-    // session; 0 when it may now.
-    qint64 anonymousRequestWaitMs(const QString &address);
-    void anonymousRequestStored(const QString &address);
+    // One request stored without a session: how long the address must still wait, or 0 when it
+    // may store it now, which counts it at once (as beginAttempt does the workstation).
+    qint64 beginAnonymousRequest(const QString &address);
 
     void setClock(Clock clock);
 
@@ -54,10 +59,24 @@ protected:
     // Failures older than this are forgotten.
     static constexpr qint64 memoryMs = 60 * 60 * 1000;
 
-    virtual Failures failuresOf(Kind kind, const QString &key) = 0;
+    struct Counter
+    {
+        Kind kind;
+        QString key;
+        const Rule *rule;
+        bool countedAhead; // counts one more failure when the caller is let through
+    };
+    // The longest wait `counters` ask for at `now`; when it is 0, each counter counted ahead
+    // counts one more failure at `now`. Reading and counting are one step for every caller of
+    // every server on the same counters.
+    virtual qint64 countUnlessWaiting(const QList<Counter> &counters, qint64 now) = 0;
     // One more failure at `now`; a count older than memoryMs starts again.
     virtual void note(Kind kind, const QString &key, qint64 now) = 0;
     virtual void forget(Kind kind, const QString &key) = 0;
+
+    // The longest wait of `counters` with their failures as `failures` gives them.
+    static qint64 longestWait(const QList<Counter> &counters, const std::function<Failures(const Counter &)> &failures,
+                              qint64 now);
 
 private:
     static qint64 waitOf(const Failures &failures, const Rule &rule, qint64 now);

@@ -12,7 +12,7 @@ public:
     explicit StoredSignInThrottle(Store &store) : m_store(store) {}
 
 protected:
-    Failures failuresOf(Kind kind, const QString &key) override;
+    qint64 countUnlessWaiting(const QList<Counter> &counters, qint64 now) override;
     void note(Kind kind, const QString &key, qint64 now) override;
     void forget(Kind kind, const QString &key) override;
 

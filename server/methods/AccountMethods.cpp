@@ -53,21 +53,20 @@ void storeMail(StoreDb &db, const ServerCall &call, const QString &kind, bool wi
 }
 
 // Stores a request that may come before sign-in. From one address only a few are stored without
-// a session; then the address waits, so nobody fills the outbox anonymously.
+// a session; then the address waits, so nobody fills the outbox anonymously. A request counts when
+// it is let through, before it is stored: requests sent at once each see the ones before them.
 void storeNewUserRequest(MethodContext &ctx, const ServerCall &c)
 {
     SignInThrottle *const throttle = c.caller().signedIn() ? nullptr : ctx.throttle.get();
     const QString &address = c.caller().address;
     if (throttle) {
-        if (const qint64 wait = throttle->anonymousRequestWaitMs(address); wait > 0) {
+        if (const qint64 wait = throttle->beginAnonymousRequest(address); wait > 0) {
             qWarning().noquote() << "Oturumsuz istek reddedildi, bu adresten çok sayıda istek:" << address;
             Checks::fail(QStringLiteral("Bu adresten kısa sürede çok sayıda istek gönderildi; lütfen %1 dakika sonra tekrar deneyiniz.")
                              .arg((wait + 59999) / 60000));
         }
     }
     storeMail(ctx.store.db(), c, QStringLiteral("MailGonserCari"), false);
-    if (throttle)
-        throttle->anonymousRequestStored(address);
 }
 
 void mobilCariBilgisiGetir(MethodContext &ctx, ServerCall &c)

@@ -95,7 +95,8 @@ void girisYap(MethodContext &ctx, ServerCall &c)
         c.setResultObject(&record);
     };
 
-    if (const qint64 wait = ctx.throttle->waitMs(workstation, address); wait > 0) {
+    // From here the attempt counts as a failure of the workstation until the password proves right.
+    if (const qint64 wait = ctx.throttle->beginAttempt(workstation, address); wait > 0) {
         qWarning().noquote() << "Giriş denemesi erken:" << workstation << address << wait << "ms";
         answer(TryLater, {}, wait);
         return;
@@ -105,7 +106,7 @@ void girisYap(MethodContext &ctx, ServerCall &c)
     q.bind(1, workstation);
     if (!q.step()) {
         PasswordHash::verify(decoyHash(), password);
-        ctx.throttle->failed(workstation, address);
+        ctx.throttle->failed(address);
         qWarning().noquote() << "Giriş: bilinmeyen iş istasyonu, adres" << address;
         answer(UnknownWorkstation);
         return;
@@ -114,7 +115,7 @@ void girisYap(MethodContext &ctx, ServerCall &c)
     const int userId = q.int32(0);
     const bool passwordOk = PasswordHash::verify(q.text(2), password);
     if (!passwordOk || name != q.text(1)) {
-        ctx.throttle->failed(workstation, address);
+        ctx.throttle->failed(address);
         qWarning().noquote() << "Giriş: hatalı kullanıcı adı ya da şifre, iş istasyonu" << workstation << "adres" << address;
         logEvent(db, "hatali_giris", userId, workstation);
         answer(WrongCredentials);

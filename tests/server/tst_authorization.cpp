@@ -4,6 +4,7 @@
 
 #include "DSException.h"
 #include "MemTable.h"
+#include "PasswordHash.h"
 #include "RemoteStream.h"
 #include "ResultSetReader.h"
 #include "ServerFixture.h"
@@ -13,7 +14,11 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -377,6 +382,43 @@ private Q_SLOTS:
                                                        QStringLiteral("PASIF"), QStringLiteral("5555"), secret, result, wait);
         QCOMPARE(result, int(TServerMethods1Client::PasifKullanici));
         QVERIFY(inactive && inactive->Varmi && inactive->ADI.isEmpty() && secret.isEmpty());
+    }
+
+    // Wrong passwords sent at once for one workstation: one is checked and the others are told to
+    // wait, as they would be one after another. (Each used to pass the same check before the
+    // first failure was counted.)
+    void parallelGuessesTakeTurns()
+    {
+        m_fixture->passTime(2LL * 3600 * 1000); // earlier failures are forgotten
+        const QString station = ServerFixture::workstation(QStringLiteral("DEPO"));
+        // A hash as dear as a real one (the fixture's are the cheapest): checks take long enough
+        // to overlap.
+        StoreStatement dear = m_fixture->db().prepare("UPDATE kullanici SET sifre = ? WHERE adi = 'DEPO'");
+        dear.bind(1, PasswordHash::hash(ServerFixture::password(QStringLiteral("DEPO")))).run();
+        constexpr int guesses = 6;
+        std::atomic<int> checked{0};
+        std::atomic<int> toldToWait{0};
+        std::latch connected(guesses);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < guesses; ++i)
+            threads.emplace_back([&] {
+                auto c = m_fixture->connect();
+                c->open();
+                TServerMethods1Client proxy(*c);
+                connected.arrive_and_wait();
+                QString secret;
+                int result = -1;
+                int wait = 0;
+                proxy.GirisYap(station, QStringLiteral("DEPO"), QStringLiteral("YANLIS"), secret, result, wait);
+                if (result == TServerMethods1Client::HataliGiris)
+                    ++checked;
+                else if (result == TServerMethods1Client::SonraDene)
+                    ++toldToWait;
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(checked.load(), 1);
+        QCOMPARE(toldToWait.load(), guesses - 1);
     }
 
     // Requests stored without a session slow down per address after a few, so nobody fills the

@@ -460,27 +460,30 @@ private Q_SLOTS:
 
         StoredSignInThrottle a(*m_store);
         StoredSignInThrottle b(other);
-        const QString ws = QStringLiteral("WS-GUESS");
-        const QString address = QStringLiteral("203.0.113.9");
-        QCOMPARE(a.waitMs(ws, address), qint64(0));
-        a.failed(ws, address);
-        b.failed(ws, address);
-        // Two failures of the workstation: the second doubling's wait, seen by both.
-        QVERIFY(a.waitMs(ws, address) > SignInThrottle::workstationRule.firstWaitMs);
-        QVERIFY(b.waitMs(ws, address) > SignInThrottle::workstationRule.firstWaitMs);
-        b.succeeded(ws);
-        QCOMPARE(a.waitMs(ws, address), qint64(0));
-
-        // Requests stored without a session count on every server alike.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         a.setClock([now] { return now; });
         b.setClock([now] { return now; });
+        const QString ws = QStringLiteral("WS-GUESS");
+        const QString address = QStringLiteral("203.0.113.9");
+        // An attempt through one server counts at once: the workstation's next, through the
+        // other, waits; a right password clears it for both.
+        QCOMPARE(a.beginAttempt(ws, address), qint64(0));
+        QCOMPARE(b.beginAttempt(ws, address), SignInThrottle::workstationRule.firstWaitMs);
+        b.succeeded(ws);
+        QCOMPARE(a.beginAttempt(ws, address), qint64(0));
+        // Attempts of other workstations under way hold up no one at the address; its failures,
+        // noted by both servers, do.
+        for (int i = 0; i <= SignInThrottle::addressRule.freeFailures + 1; ++i)
+            QCOMPARE((i % 2 ? a : b).beginAttempt(ws + QString::number(i), address), qint64(0));
+        for (int i = 0; i <= SignInThrottle::addressRule.freeFailures; ++i)
+            (i % 2 ? a : b).failed(address);
+        QCOMPARE(b.beginAttempt(QStringLiteral("WS-OTHER"), address), SignInThrottle::addressRule.firstWaitMs);
+
+        // Requests stored without a session count on every server alike.
         const QString office = QStringLiteral("198.51.100.7");
-        for (int i = 0; i < SignInThrottle::anonymousRequestRule.freeFailures; ++i)
-            (i % 2 ? a : b).anonymousRequestStored(office);
-        QCOMPARE(a.anonymousRequestWaitMs(office), qint64(0));
-        a.anonymousRequestStored(office);
-        QCOMPARE(b.anonymousRequestWaitMs(office), SignInThrottle::anonymousRequestRule.firstWaitMs);
+        for (int i = 0; i <= SignInThrottle::anonymousRequestRule.freeFailures; ++i)
+            QCOMPARE((i % 2 ? a : b).beginAnonymousRequest(office), qint64(0));
+        QCOMPARE(a.beginAnonymousRequest(office), SignInThrottle::anonymousRequestRule.firstWaitMs);
     }
 
     // The trigram index keeps no list of pending entries, which every search would read through
