@@ -13,8 +13,10 @@ OrderServer::OrderServer(const Config &config)
     : m_config(config), m_store(std::make_unique<Store>(config.databasePath, Store::Options{config.databaseConnections})),
       m_context(std::make_unique<MethodContext>(MethodContext{*m_store, config.settings, nullptr, nullptr}))
 {
-    // Only the installer this process publishes is vouched for.
-    if (config.web)
+    // Only an installer the distributor named, or the one this process publishes, is vouched for.
+    if (!config.installerDigest.isEmpty())
+        m_context->installerDigest = config.installerDigest;
+    else if (config.web)
         m_context->installerDigest = WebSide::installerDigest();
     registerOrderServerMethods(m_registry, *m_context);
 }

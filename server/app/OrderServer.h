@@ -36,6 +36,9 @@ public:
         QString tlsFolder;
         // Plain TCP instead of TLS, for a loopback listen address only.
         bool plain = false;
+        // The SHA-256 (hex) of the update installer the clients fetch from elsewhere than this
+        // server's web side; empty: the web side's own installer, when it runs.
+        QString installerDigest;
         // Connections open at once from one address and in all; more are refused.
         int connectionsPerAddress = 32;
         int connectionsTotal = 512;

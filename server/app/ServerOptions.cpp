@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <algorithm>
@@ -195,6 +196,11 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
                                     QStringLiteral("path"));
     const QCommandLineOption plain(QStringLiteral("plain"),
                                    QStringLiteral("Plain TCP instead of TLS; only with a loopback --listen address."));
+    const QCommandLineOption installerDigest(
+        QStringLiteral("installer-sha256"),
+        QStringLiteral("SHA-256 (64 hex digits) of the update installer, when the clients' update address is not this "
+                       "server's web side."),
+        QStringLiteral("hex"));
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Settings file whose keys are the long option names; options given here "
                                                    "win. Default: %1 when it exists.")
@@ -203,7 +209,7 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     // Everything but --help and --config may come from the settings file.
     const QList<QCommandLineOption> settable{db, port, httpPort, noWeb, listen, publicAddress, demo, stockCount, customerCount,
                                             seed, workstation, workstationUser, searchLimit, tlsCert, tlsKey, tlsDir, plain,
-                                            dbConnections, perAddress, copyInto};
+                                            dbConnections, perAddress, copyInto, installerDigest};
     parser.addOptions(settable);
     parser.addOption(config);
     if (!parser.parse(arguments)) {
@@ -265,6 +271,13 @@ bool ServerOptions::parse(const QStringList &arguments, ServerOptions &out, QStr
     out.copyInto = source.value(copyInto);
     if (!out.copyInto.isEmpty() && !Store::isPostgresLocation(out.copyInto)) {
         error = QStringLiteral("--copy-into takes a postgresql:// address");
+        return false;
+    }
+
+    out.server.installerDigest = source.value(installerDigest).toLower();
+    static const QRegularExpression sha256(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!out.server.installerDigest.isEmpty() && !sha256.match(out.server.installerDigest).hasMatch()) {
+        error = QStringLiteral("--installer-sha256 takes 64 hexadecimal digits");
         return false;
     }
 

@@ -37,6 +37,7 @@ class TestServerSettings : public QObject
                                                                                   o.server.tlsFolder); }},
             {QStringLiteral("demo"), [&] { return QStringLiteral("%1 %2").arg(o.demo).arg(o.stockCount); }},
             {QStringLiteral("search"), [&] { return QString::number(o.server.settings.searchLimit); }},
+            {QStringLiteral("installer"), [&] { return o.server.installerDigest; }},
         };
         return fields.value(name)();
     }
@@ -72,6 +73,14 @@ private Q_SLOTS:
         QTest::newRow("plain on loopback from the file") << "plain=yes\nlisten=127.0.0.1\n" << QStringList() << "plain" << "1";
         QTest::newRow("demo settings") << "demo=true\nstock-count=500\n" << QStringList() << "demo" << "1 500";
         QTest::newRow("search limit") << "search-limit=250\n" << QStringList() << "search" << "250";
+        const QString digest = QStringLiteral("9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08");
+        QTest::newRow("installer digest, in small letters") << "installer-sha256=" + digest + "\n" << QStringList()
+                                                            << "installer" << digest.toLower();
+        QTest::newRow("installer digest cut short") << "installer-sha256=" + digest.left(63) + "\n" << QStringList()
+                                                    << "installer" << "error: --installer-sha256 takes 64";
+        QTest::newRow("installer digest with a stray character")
+            << "installer-sha256=" + digest.left(63) + "g\n" << QStringList() << "installer"
+            << "error: --installer-sha256 takes 64";
 
         QTest::newRow("unknown key") << "prot=9443\n" << QStringList() << "ports" << "error: Unknown setting \"prot\"";
         QTest::newRow("key inside a section") << "[sunucu]\nport=9443\n" << QStringList() << "ports"

@@ -124,7 +124,8 @@ private Q_SLOTS:
 
     // The order server vouches for exactly the installer its web side serves: the digest it
     // tells over its own connection, before anyone signs in, is the SHA-256 of the bytes that
-    // arrive at /exe/ParvelaSetup.exe. A server without a web side vouches for nothing.
+    // arrive at /exe/ParvelaSetup.exe. A server without a web side vouches for nothing, unless
+    // the distributor named the digest of an installer published elsewhere.
     void orderServerTellsTheInstallersDigest()
     {
         QSKIP_WITHOUT_TEST_DATABASE();
@@ -146,6 +147,17 @@ private Q_SLOTS:
             QFAIL("a server that publishes no installer told a digest");
         } catch (const DSException &e) {
             QCOMPARE(e.className(), QStringLiteral("EVeriHatasi"));
+        }
+
+        // An installer published elsewhere: the digest the distributor gave, with or without a web side.
+        const QString elsewhere = QString(64, QLatin1Char('a'));
+        for (const bool web : {false, true}) {
+            ServerFixture named(20, 4, [&](OrderServer::Config &config) {
+                config.web = web;
+                config.installerDigest = elsewhere;
+            });
+            auto c = named.connect();
+            QCOMPARE(TServerMethods1Client(*c).KurulumOzeti(), elsewhere);
         }
     }
 
