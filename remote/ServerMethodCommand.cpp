@@ -82,11 +82,12 @@ void ServerMethodCommand::execute()
 {
     if (!m_prepared)
         prepare();
-    // The previous execution's result goes first; its unread frames are skipped.
+    // The previous execution's result goes first, after its unread frames were skipped (as the
+    // connection's pending reader): dropped unread, it would leave them ahead of the reply.
+    SocketChannel &channel = m_connection.channelForRequest();
     m_resultSet.reset();
     m_stream.reset();
 
-    SocketChannel &channel = m_connection.channelForRequest();
     QByteArray payload;
     ByteWriter w(payload);
     w.u32(m_handle);

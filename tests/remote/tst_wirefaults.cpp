@@ -35,6 +35,19 @@ QByteArray replyWithResultSet(qint64 announcedRows = -1)
 const QList<ParamSpec> sepetVerParams = {{QStringLiteral("carino"), ValueType::Int32, ParamDirection::In},
                                          {QStringLiteral("ReturnParameter"), ValueType::ResultSet, ParamDirection::Return}};
 
+const QList<ParamSpec> bannerParams = {{QStringLiteral("size"), ValueType::Int64, ParamDirection::Out},
+                                       {QStringLiteral("ReturnParameter"), ValueType::Stream, ParamDirection::Return}};
+
+QByteArray streamReply(qint64 size)
+{
+    QByteArray p;
+    ByteWriter w(p);
+    w.u16(2);
+    WireCodec::writeValue(w, Value::int64(size));
+    WireCodec::writeValue(w, Value::stream(size));
+    return p;
+}
+
 QByteArray oneRowBatch()
 {
     RowBatchWriter rows({{QStringLiteral("KOD"), ValueType::Text, 20}});
@@ -210,6 +223,62 @@ private Q_SLOTS:
             ScriptedPeer::writeFrame(fd, 0x07, lying);
         });
         QVERIFY2(error.contains("row count exceeds"), qPrintable(error));
+    }
+
+    // The same command executed again while its last rows or stream bytes were never read:
+    // the leftover frames are skipped first, so the second answer is read from its start.
+    void unreadTrailerOfTheSameCommandIsSkipped_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::newRow("result set") << false;
+        QTest::newRow("stream") << true;
+    }
+    void unreadTrailerOfTheSameCommandIsSkipped()
+    {
+        QFETCH(bool, stream);
+        const auto answer = [stream](int fd, int rows) {
+            if (stream) {
+                ScriptedPeer::writeFrame(fd, 0x06, streamReply(rows));
+                for (int i = 0; i < rows; ++i)
+                    ScriptedPeer::writeFrame(fd, 0x09, "x");
+                ScriptedPeer::writeFrame(fd, 0x0A, {});
+                return;
+            }
+            ScriptedPeer::writeFrame(fd, 0x06, replyWithResultSet(rows));
+            for (int i = 0; i < rows; ++i)
+                ScriptedPeer::writeFrame(fd, 0x07, oneRowBatch());
+            QByteArray end;
+            ByteWriter(end).i64(rows);
+            ScriptedPeer::writeFrame(fd, 0x08, end);
+        };
+        ScriptedPeer peer([&](int fd) {
+            ScriptedPeer::readFrame(fd);
+            ScriptedPeer::writeFrame(fd, 0x04, preparedPayload(stream ? bannerParams : sepetVerParams));
+            ScriptedPeer::readFrame(fd);
+            answer(fd, 3);
+            ScriptedPeer::readFrame(fd);
+            answer(fd, 2);
+        });
+        DSConnection c;
+        c.setParam(QStringLiteral("Port"), QString::number(peer.port()));
+        c.setTimeouts(2000, 2000);
+        c.open();
+        TServerMethods1Client proxy(c);
+        try {
+            if (stream) {
+                qint64 size = 0;
+                proxy.BannerResimVer(size);
+                RemoteStream *again = proxy.BannerResimVer(size);
+                QCOMPARE(KopyalaAkis(again, size, 1024), std::optional<QByteArray>("xx"));
+            } else {
+                proxy.SepetVer(1);
+                MemTable table;
+                CopyResultSet(proxy.SepetVer(1), table);
+                QCOMPARE(table.rowCount(), 2);
+            }
+        } catch (const DSException &e) {
+            QFAIL(qPrintable(e.message()));
+        }
     }
 
     void malformedObjectFormInAnswer()
