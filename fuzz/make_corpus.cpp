@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets (corpus/<target>/) and the dictionary of the JSON
 // object form (dict/jsonform.dict) into the fuzz folder given as the only argument. The wire
 // seeds come from the real encoders, so they follow the formats as the code writes them.
+#include "identity/TSonucBilgisi.h"
 #include "remote/TransferRecords.h"
 #include "remote/WireCodec.h"
 #include "signin/AyarDosyasi.h"
@@ -195,6 +196,133 @@ void rowBatches()
     save("rowbatch", "reals-beyond-int64", realColumn + '\x01' + reals.takeBatches().first());
 }
 
+// What a server sends on one connection for each call of the reply target (its first byte picks
+// the call): the welcome, the prepared command's parameters, the reply and what follows it.
+QByteArray welcome()
+{
+    QByteArray w;
+    ByteWriter(w).u32(protocolVersion);
+    return frame(FrameType::Welcome, w);
+}
+
+ParamSpec param(const char *name, ValueType type, ParamDirection direction = ParamDirection::In)
+{
+    return {QString::fromLatin1(name), type, direction};
+}
+
+QByteArray prepared(QList<ParamSpec> params, ValueType result)
+{
+    params.append({QStringLiteral("ReturnParameter"), result, ParamDirection::Return});
+    QByteArray p;
+    ByteWriter w(p);
+    w.u32(1);
+    WireCodec::writeParams(w, params);
+    return frame(FrameType::Prepared, p);
+}
+
+QByteArray reply(const QList<Value> &values)
+{
+    QByteArray p;
+    ByteWriter w(p);
+    w.u16(quint16(values.size()));
+    for (const Value &v : values)
+        WireCodec::writeValue(w, v);
+    return frame(FrameType::Reply, p);
+}
+
+QByteArray rowsEnd(qint64 total)
+{
+    QByteArray p;
+    ByteWriter(p).i64(total);
+    return frame(FrameType::RowsEnd, p);
+}
+
+QByteArray sepetVerPrepared()
+{
+    return prepared({param("carino", ValueType::Int32)}, ValueType::ResultSet);
+}
+
+// The reply to SepetVer and its rows, `batches` batches of three.
+QByteArray sepetVerRows(qint64 announced, int batches)
+{
+    QByteArray out = reply({Value(), Value::resultSet(sampleColumns(), announced)});
+    for (int i = 0; i < batches; ++i)
+        out += frame(FrameType::Rows, sampleRows(3).first());
+    return out + rowsEnd(3 * batches);
+}
+
+QByteArray sepetVerAnswer(qint64 announced, int batches)
+{
+    return sepetVerPrepared() + sepetVerRows(announced, batches);
+}
+
+QByteArray belgeIndir2Prepared()
+{
+    return prepared({param("sirano", ValueType::Int32), param("size", ValueType::Int64, ParamDirection::Out),
+                     param("adi", ValueType::Text, ParamDirection::Out), param("bilgi", ValueType::Object)},
+                    ValueType::Stream);
+}
+
+// The reply to BelgeIndir2 and the document in chunks.
+QByteArray belgeIndir2Bytes(const QByteArray &document)
+{
+    QByteArray out = reply({Value(), Value::int64(document.size()), Value::text(QStringLiteral("fiyat listesi.pdf")),
+                            Value(), Value::stream(document.size())});
+    for (qsizetype at = 0; at < document.size(); at += 700)
+        out += frame(FrameType::Chunk, document.mid(at, 700));
+    return out + frame(FrameType::StreamEnd, {});
+}
+
+void replies()
+{
+    const QByteArray error = frame(FrameType::Error, WireCodec::errorPayload(QStringLiteral("EServerMethodError"),
+                                                                             QStringLiteral("Oturum süresi doldu")));
+    TSonucBilgisi kullanici;
+    kullanici.Varmi = true;
+    kullanici.ADI = QStringLiteral("BAYİ1");
+    kullanici.CARINO = 1001;
+    save("reply", "girisyap-object-and-outs",
+         lead(0) + welcome()
+             + prepared({param("idsi", ValueType::Text), param("adi", ValueType::Text), param("sifre", ValueType::Text),
+                         param("oturum", ValueType::Text, ParamDirection::Out),
+                         param("durum", ValueType::Int32, ParamDirection::Out),
+                         param("bekle", ValueType::Int32, ParamDirection::Out)},
+                        ValueType::Object)
+             + reply({Value(), Value(), Value(), Value::text(QStringLiteral("0123456789abcdef")), Value::int32(0),
+                      Value::int32(0), Value::object(toJsonObjectForm(kullanici))}));
+    save("reply", "sepetekle-scalar",
+         lead(1) + welcome()
+             + prepared({param("bilgim", ValueType::Object), param("carino", ValueType::Int32),
+                         param("stokno", ValueType::Int32), param("barkod", ValueType::Text),
+                         param("stokadi", ValueType::Text), param("miktar", ValueType::Double),
+                         param("kdv", ValueType::Double), param("fiyat", ValueType::Double),
+                         param("indirim", ValueType::Double), param("verenid", ValueType::Int32),
+                         param("k", ValueType::Int32)},
+                        ValueType::Int32)
+             + reply(QList<Value>(11) << Value::int32(17)));
+    save("reply", "sepetver-announced-rows", lead(2) + welcome() + sepetVerAnswer(6, 2));
+    save("reply", "sepetver-unannounced-rows", lead(2) + welcome() + sepetVerAnswer(-1, 3));
+    QByteArray cut = sepetVerAnswer(-1, 1);
+    cut.chop(frameHeaderSize + 8); // an error instead of the end of the rows
+    save("reply", "sepetver-error-mid-rows", lead(2) + welcome() + cut + error);
+    save("reply", "greeting-refused", lead(2) + error);
+    QByteArray document = "%PDF-1.4\n" + QByteArray(2000, 'x');
+    save("reply", "belgeindir2-stream", lead(3) + welcome() + belgeIndir2Prepared() + belgeIndir2Bytes(document));
+    TAcilisEkranlariki ekranlar;
+    auto ekran = std::make_shared<TAcilisEkran>();
+    ekran->SiraNo = 1;
+    ekran->Baslik = QStringLiteral("Kampanya");
+    ekranlar.Ekranlar = {ekran, nullptr, ekran};
+    save("reply", "acilisekranlari-object-tree",
+         lead(4) + welcome() + prepared({}, ValueType::Object) + reply({Value::object(toJsonObjectForm(ekranlar))}));
+    // The same call twice, the first answer left unread: its rows or bytes were once left on the
+    // wire ahead of the second reply, which then failed.
+    save("reply", "regression-result-set-of-same-call-unread",
+         lead(5) + welcome() + sepetVerPrepared() + sepetVerRows(6, 2) + sepetVerRows(-1, 1));
+    save("reply", "regression-stream-of-same-call-unread",
+         lead(6) + welcome() + belgeIndir2Prepared() + belgeIndir2Bytes(document) + belgeIndir2Bytes("%PDF-1.4\n"));
+}
+
 template<class R>
 void fieldNames(QByteArray &dict)
 {
@@ -321,6 +449,7 @@ int main(int argc, char **argv)
     frames();
     values();
     rowBatches();
+    replies();
     jsonForms();
     texts();
     contents();
