@@ -54,7 +54,7 @@ const ResultColumns &matchColumns()
         {"KDV", I, "q.kdv"},
         {"FIYAT", D, "q.fiyat"},
         {"INDIRIM", D, "q.ind"},
-        {"NETFIYAT", D, "q.net"},
+        {"NETFIYAT", D, StockPricing::netPrice},
         {"KDVDAHIL", D, StockPricing::vatIncluded},
     };
     return columns;

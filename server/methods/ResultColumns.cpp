@@ -3,6 +3,7 @@
 #include "DSException.h"
 #include "StoreStatement.h"
 
+#include <algorithm>
 #include <utility>
 
 ResultColumns::ResultColumns(std::initializer_list<Column> columns)
@@ -12,19 +13,42 @@ ResultColumns::ResultColumns(std::initializer_list<Column> columns)
 }
 
 ResultColumns::ResultColumns(const ResultColumns &base, std::initializer_list<Column> more)
-    : m_descs(base.m_descs), m_select(base.m_select)
+    : m_descs(base.m_descs), m_expressions(base.m_expressions), m_select(base.m_select)
 {
     for (const Column &c : more)
         append(c);
 }
 
+namespace {
+QByteArray selected(const QByteArray &expression, const QString &name)
+{
+    return expression + " AS \"" + name.toUtf8() + '"';
+}
+} // namespace
+
 void ResultColumns::append(const Column &c)
 {
     const QByteArray name(c.name);
     m_descs.append({QString::fromUtf8(name), c.type, c.type == ValueType::Text ? 100 : 0});
+    m_expressions.append(c.expression ? QByteArray(c.expression) : '"' + name + '"');
     if (!m_select.isEmpty())
         m_select += ", ";
-    m_select += (c.expression ? QByteArray(c.expression) : '"' + name + '"') + " AS \"" + name + '"';
+    m_select += selected(m_expressions.constLast(), m_descs.constLast().name);
+}
+
+QByteArray ResultColumns::selectListLeavingOut(std::initializer_list<QByteArrayView> expressions) const
+{
+    QByteArrayList list;
+    for (qsizetype i = 0; i < m_expressions.size(); ++i) {
+        const bool leftOut = std::find(expressions.begin(), expressions.end(), m_expressions.at(i)) != expressions.end();
+        list.append(selected(leftOut ? QByteArray("NULL") : m_expressions.at(i), m_descs.at(i).name));
+    }
+    return list.join(", ");
+}
+
+int ResultColumns::indexOf(QByteArrayView expression) const
+{
+    return int(m_expressions.indexOf(expression));
 }
 
 void ResultColumns::checkWidth(const StoreStatement &statement) const

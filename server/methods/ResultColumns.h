@@ -3,6 +3,8 @@
 #include "WireCodec.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 
 #include <functional>
@@ -30,6 +32,10 @@ public:
 
     // `expr AS "NAME", ...`
     const QByteArray &selectList() const { return m_select; }
+    // The same with NULL for the columns `expressions` yield: the caller fills them in itself.
+    QByteArray selectListLeavingOut(std::initializer_list<QByteArrayView> expressions) const;
+    // The position of the first column `expression` yields; -1 when none does.
+    int indexOf(QByteArrayView expression) const;
     const QList<ColumnDesc> &descs() const { return m_descs; }
 
     // Every row of a statement prepared with selectList(), in the columns' wire types.
@@ -49,6 +55,7 @@ private:
     void append(const Column &column);
 
     QList<ColumnDesc> m_descs;
+    QByteArrayList m_expressions;
     QByteArray m_select;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -54,9 +55,19 @@ struct Source
 StoreStatement firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
                                const QByteArray &limit, Statement kind = Statement::Once);
 
-// The net price with VAT, rounded, as a column expression over `q`. Every row of a search rounds
-// twice, in the spelling of the rounding made for that.
+// The net price, and the net price with VAT, rounded, as column expressions over `q`. Every row
+// of a search rounds twice: on SQLite in the spelling of the rounding made for that; on
+// PostgreSQL the statements leave these two columns to the server, which computes them with
+// net and withVat from the row's fiyat, ind and kdv.
+constexpr const char *netPrice = "q.net";
 constexpr const char *vatIncluded = "YUVARLA_HIZLI(q.net * q.kdvcarpani)";
+
+// The same in C++, bit for bit what PostgreSQL's SQL gives: the price less its discount's
+// rounded amount; the net price times the VAT factor (100 + vat) / 100, rounded.
+double net(double price, double discount);
+double withVat(double net, qint64 vat);
+// PostgreSQL's CAST(1 + vat / 100.0 AS DOUBLE PRECISION).
+double vatFactor(qint64 vat);
 
 // Unit price and discount rate of one item for a customer; an unknown item is an error.
 std::pair<double, double> listPrice(StoreDb &db, int stokno, int carino);

@@ -48,7 +48,7 @@ const ResultColumns &StockSearch::columns()
         {"Y", I, "q.yeni"},
         {"K", I, "q.kampanya"},
         {"INDIRIM", D, "q.ind"},
-        {"NETFIYAT", D, "q.net"},
+        {"NETFIYAT", D, StockPricing::netPrice},
         {"KDVDAHIL", D, StockPricing::vatIncluded},
     };
     return columns;

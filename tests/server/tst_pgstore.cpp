@@ -11,6 +11,7 @@
 #include "ServerFixture.h"
 #include "Store.h"
 #include "StoreCopy.h"
+#include "StockPricing.h"
 #include "StockSample.h"
 #include "StockTextFilter.h"
 #include "StoreSchema.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -118,6 +120,36 @@ private Q_SLOTS:
             QVERIFY(q.step());
             QCOMPARE(QString::number(q.real(0), 'g', 17), expected);
         }
+    }
+
+    // A search row's prices as the server computes them on PostgreSQL (StockPricing) are, bit for
+    // bit, what the search's SQL gives: prices of many cents, discounts that meet halves of a cent,
+    // VAT rates whose factor 1 + rate / 100.0 in doubles is one unit off the decimal one (14, 57,
+    // 93, ...), and rates past 2^53, where 100 + rate is no whole double.
+    void searchPricingMatchesTheSql()
+    {
+        StoreStatement q = db().prepare(
+            "SELECT f, i, k, f - YUVARLA_HIZLI(f * i / 100.0), CAST(1 + k / 100.0 AS DOUBLE PRECISION),"
+            " YUVARLA_HIZLI((f - YUVARLA_HIZLI(f * i / 100.0)) * CAST(1 + k / 100.0 AS DOUBLE PRECISION))"
+            " FROM (SELECT (c / 100.0)::float8 AS f FROM generate_series(0, 20000, 11) c UNION ALL"
+            "       SELECT unnest('{0.005, 1.005, 2.675, 1234.565, 99999.995, 1000000000.125, 1e15}'::float8[])) prices"
+            " CROSS JOIN unnest('{0, 2.5, 7.5, 12.5, 15, 17.5, 33.33, 50, 99.99, 100}'::float8[]) i"
+            " CROSS JOIN unnest('{0, 1, 8, 10, 14, 18, 20, 36, 57, 64, 93, 100, 250, -30,"
+            "                     9007199254740993, 123456789012345678}'::bigint[]) k");
+        const auto bits = [](double d) { return std::bit_cast<quint64>(d); };
+        int rows = 0;
+        while (q.step()) {
+            const double price = q.real(0), discount = q.real(1);
+            const qint64 vat = q.int64(2);
+            const QByteArray row = "price " + QByteArray::number(price, 'g', 17) + ", discount "
+                                   + QByteArray::number(discount) + ", VAT " + QByteArray::number(vat);
+            const double net = StockPricing::net(price, discount);
+            QVERIFY2(bits(net) == bits(q.real(3)), row.constData());
+            QVERIFY2(bits(StockPricing::vatFactor(vat)) == bits(q.real(4)), row.constData());
+            QVERIFY2(bits(StockPricing::withVat(net, vat)) == bits(q.real(5)), row.constData());
+            ++rows;
+        }
+        QCOMPARE(rows, (20000 / 11 + 1 + 7) * 10 * 16);
     }
 
     void roundingKeepsNull()

@@ -11,12 +11,15 @@
 #include "StoreDb.h"
 #include "Store.h"
 #include "StoreSchema.h"
+#include "ResultColumns.h"
+#include "StockPricing.h"
 #include "StockSearch.h"
 
 #include <QHash>
 #include <QTest>
 
 #include <algorithm>
+#include <bit>
 
 #include <atomic>
 #include <functional>
@@ -248,6 +251,84 @@ private Q_SLOTS:
         QCOMPARE(listPrices.rowCount(), 1);
         QCOMPARE(listPrices.value(0, QStringLiteral("INDIRIM")).toDouble(), 0.0);
         db().exec("UPDATE cari SET indirim = 0 WHERE carino = 1");
+    }
+
+    // Every row of every stock list carries the net price and the price with VAT that the
+    // store's SQL rounding gives for the row's price, discount and VAT rate, bit for bit: on
+    // PostgreSQL the server computes them, and must not drift from what the statements gave.
+    // VAT rates whose factor 1 + rate / 100.0 in doubles is one unit off (14, 57, 93) included.
+    void listedPricesAreTheStoresRounding()
+    {
+        db().exec("UPDATE cari SET indirim = 12.5 WHERE carino = 1;"
+                  "UPDATE stok SET kdv = CASE stokno % 4 WHEN 0 THEN 14 WHEN 1 THEN 57 WHEN 2 THEN 93 ELSE 8 END");
+        auto c = m_fixture->connect(QStringLiteral("BAYI"));
+        TServerMethods1Client proxy(*c);
+        QStringList barcodes;
+        for (int stokno = 1; stokno <= 40; ++stokno)
+            barcodes.append(barcodeOf(stokno));
+        const std::pair<const char *, MemTable> lists[] = {
+            {"search", table(proxy.StokAraKorven(QStringLiteral("FREN"), dealer()))},
+            {"new items", table(proxy.YenilerVer(1))},
+            {"campaign", table(proxy.KampanyaliVer(1, 0))},
+            {"code match", table(proxy.KodlariEslestir(dealer(), 1, barcodes.join(QLatin1Char('\n'))))},
+        };
+        StoreStatement sql = db().prepare(
+            "SELECT ?1 - YUVARLA_HIZLI(?1 * ?2 / 100.0),"
+            " YUVARLA_HIZLI((?1 - YUVARLA_HIZLI(?1 * ?2 / 100.0)) * CAST(1 + ?3 / 100.0 AS DOUBLE PRECISION))");
+        int discounted = 0;
+        for (const auto &[list, t] : lists) {
+            QVERIFY2(t.rowCount() > 0, list);
+            const auto v = [&t](int r, const char *column) { return t.value(r, QLatin1String(column)); };
+            for (int r = 0; r < t.rowCount(); ++r) {
+                sql.reset();
+                sql.bind(1, v(r, "FIYAT").toDouble()).bind(2, v(r, "INDIRIM").toDouble());
+                sql.bind(3, v(r, "KDV").toLongLong());
+                QVERIFY(sql.step());
+                const QString row = QStringLiteral("%1, item %2").arg(QLatin1String(list)).arg(v(r, "STOK_STOKNO").toInt());
+                QVERIFY2(std::bit_cast<quint64>(v(r, "NETFIYAT").toDouble()) == std::bit_cast<quint64>(sql.real(0)),
+                         qPrintable(row));
+                QVERIFY2(std::bit_cast<quint64>(v(r, "KDVDAHIL").toDouble()) == std::bit_cast<quint64>(sql.real(1)),
+                         qPrintable(row));
+                discounted += v(r, "INDIRIM").toDouble() > 0;
+            }
+        }
+        QVERIFY(discounted > 0);
+        db().exec("UPDATE cari SET indirim = 0 WHERE carino = 1; UPDATE stok SET kdv = 20");
+    }
+
+    // A list that shows neither the price, the discount nor the VAT rate still gets the net
+    // price and the price with VAT of a list that shows them (on PostgreSQL the statement reads
+    // them along unseen), and only its own columns.
+    void pricesWithoutTheirPartsShown()
+    {
+        using namespace ColumnType;
+        const ResultColumns narrow{{"NETFIYAT", D, StockPricing::netPrice},
+                                   {"STOK_STOKNO", I, "q.stokno"},
+                                   {"KDVDAHIL", D, StockPricing::vatIncluded}};
+        const ResultColumns &wide = StockSearch::columns();
+        const auto position = [&wide](const char *name) {
+            const auto &d = wide.descs();
+            return int(std::find_if(d.begin(), d.end(), [&](const ColumnDesc &c) { return c.name == QLatin1String(name); })
+                       - d.begin());
+        };
+        db().exec("UPDATE stok SET kdv = 14 WHERE stokno % 3 = 0");
+        const QByteArray filter = "s.stokno <= 60";
+        StoreStatement shown = StockPricing::query(db(), wide, filter, "ORDER BY q.stokno");
+        StoreStatement unseen = StockPricing::query(db(), narrow, filter, "ORDER BY q.stokno");
+        shown.bind(1, 12.5);
+        unseen.bind(1, 12.5);
+        QCOMPARE(unseen.columnCount(), 3);
+        int rows = 0;
+        while (shown.step()) {
+            QVERIFY(unseen.step());
+            QCOMPARE(unseen.int32(1), shown.int32(position("STOK_STOKNO")));
+            QCOMPARE(unseen.real(0), shown.real(position("NETFIYAT")));
+            QCOMPARE(unseen.real(2), shown.real(position("KDVDAHIL")));
+            ++rows;
+        }
+        QVERIFY(!unseen.step());
+        QCOMPARE(rows, 60);
+        db().exec("UPDATE stok SET kdv = 20");
     }
 
     // A thousand codes (far over the usual text bound) are matched; more are refused.
