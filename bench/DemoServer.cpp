@@ -85,7 +85,8 @@ DemoServer::SignedIn DemoServer::signInAt(quint16 port, const DemoUsers::Credent
 }
 
 DemoServer::Answer DemoServer::timedCall(quint16 port, const SignedIn &who,
-                                         const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch)
+                                         const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch,
+                                         MemTable *rows)
 {
     QElapsedTimer timer;
     timer.start();
@@ -100,12 +101,16 @@ DemoServer::Answer DemoServer::timedCall(quint16 port, const SignedIn &who,
         CopyResultSet(fetch(proxy), table);
     }
     c.close();
-    return {timer.nsecsElapsed() / 1e6, table.rowCount()};
+    const Answer answer{timer.nsecsElapsed() / 1e6, table.rowCount()};
+    if (rows)
+        *rows = std::move(table);
+    return answer;
 }
 
-DemoServer::Answer DemoServer::timedSearch(quint16 port, const SignedIn &who, const QString &text)
+DemoServer::Answer DemoServer::timedSearch(quint16 port, const SignedIn &who, const QString &text, MemTable *rows)
 {
-    return timedCall(port, who, [&](TServerMethods1Client &p) {
-        return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record));
-    });
+    return timedCall(
+        port, who,
+        [&](TServerMethods1Client &p) { return p.StokAraKorven(text, std::make_unique<TSonucBilgisi>(who.record)); },
+        rows);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class MemTable;
 class ResultSetReader;
 class StoreDb;
 class TServerMethods1Client;
@@ -55,10 +56,12 @@ public:
         double ms;
         int rows;
     };
+    // `rows`, when given, receives the answer.
     static Answer timedCall(quint16 port, const SignedIn &who,
-                            const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch);
+                            const std::function<ResultSetReader *(TServerMethods1Client &)> &fetch,
+                            MemTable *rows = nullptr);
     // The same for the stock search of `text`.
-    static Answer timedSearch(quint16 port, const SignedIn &who, const QString &text);
+    static Answer timedSearch(quint16 port, const SignedIn &who, const QString &text, MemTable *rows = nullptr);
     // A demo user of a database kept from an earlier run (whose passwords were not kept) gets
     // a new password and a workstation of this run.
     static DemoUsers::Credential renewCredential(StoreDb &db, const QString &user);

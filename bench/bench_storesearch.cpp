@@ -1,7 +1,8 @@
 // The stock search of the order server over a large catalogue (500,000 items by default) on
 // SQLite (FTS5 trigram table) and on PostgreSQL (pg_trgm GIN index): the same demo catalogue
 // in both, each search text asked of both in turn through the client's proxy, medians printed
-// side by side with the rows each answered (which must agree). Figures only.
+// side by side with the rows each answered, which must agree value for value (the prices bit for
+// bit: PostgreSQL's are computed by the server, SQLite's in its statement). Figures only.
 //
 //   bench_storesearch --pg ADDRESS [--stock-count 500000] [--rounds 7]
 //   bench_storesearch --sqlite-db FILE --pg-db DATABASE-ADDRESS [...]
@@ -10,6 +11,7 @@
 // --sqlite-db and --pg-db the catalogues are kept: made when empty, used as they are otherwise.
 
 #include "DemoDataGenerator.h"
+#include "MemTable.h"
 #include "OrderServer.h"
 #include "Store.h"
 #include "bench/BenchDatabase.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -58,13 +61,45 @@ public:
         m_dealer = DemoServer::signInAt(m_server->port(), *DemoUsers::find(credentials, QStringLiteral("BAYI")));
     }
 
-    // Milliseconds of one whole search call, and the rows it answered.
-    DemoServer::Answer search(const QString &text) { return DemoServer::timedSearch(m_server->port(), m_dealer, text); }
+    // Milliseconds of one whole search call, and the rows it answered (into `rows` when given).
+    DemoServer::Answer search(const QString &text, MemTable *rows = nullptr)
+    {
+        return DemoServer::timedSearch(m_server->port(), m_dealer, text, rows);
+    }
 
 private:
     std::unique_ptr<OrderServer> m_server;
     DemoServer::SignedIn m_dealer;
 };
+
+// Where two answers first differ ("" when they agree in every row and column): texts and
+// whole numbers as they are, real numbers bit for bit.
+QByteArray firstDifference(const MemTable &a, const MemTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return "shape";
+    for (int col = 0; col < a.columnCount(); ++col) {
+        for (int row = 0; row < a.rowCount(); ++row) {
+            bool same = a.isNull(row, col) == b.isNull(row, col);
+            if (same && !a.isNull(row, col)) {
+                switch (a.columnType(col)) {
+                case ValueType::Double:
+                case ValueType::Date:
+                    same = std::bit_cast<quint64>(a.real(row, col)) == std::bit_cast<quint64>(b.real(row, col));
+                    break;
+                case ValueType::Text:
+                    same = a.utf8(row, col) == b.utf8(row, col);
+                    break;
+                default:
+                    same = a.integer(row, col) == b.integer(row, col);
+                }
+            }
+            if (!same)
+                return a.columnName(col).toUtf8() + " of row " + QByteArray::number(row);
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -120,7 +155,13 @@ int main(int argc, char *argv[])
                 rowsA = nA;
                 rowsB = nB;
             }
-            agree = agree && rowsA == rowsB;
+            MemTable answerA, answerB; // compared once more, outside the timed rounds
+            sqlite.search(QString::fromLatin1(text), &answerA);
+            pg.search(QString::fromLatin1(text), &answerB);
+            const QByteArray difference = firstDifference(answerA, answerB);
+            if (!difference.isEmpty())
+                std::printf("%s: the engines differ first in %s\n", text, difference.constData());
+            agree = agree && rowsA == rowsB && difference.isEmpty();
             allSqlite.insert(allSqlite.end(), a.begin(), a.end());
             allPg.insert(allPg.end(), b.begin(), b.end());
             const QByteArray rows = rowsA == rowsB ? QByteArray::number(rowsA)
@@ -130,7 +171,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%-22s %8s %12.2f %12.2f %8.2f\n", "all searches", "", median(allSqlite), median(allPg),
                     median(allPg) / std::max(median(allSqlite), 1e-9));
-        std::printf("%s\n", agree ? "both engines answered the same rows" : "ROW COUNTS DIFFER");
+        std::printf("%s\n", agree ? "both engines answered the same rows, value for value" : "ANSWERS DIFFER");
         return agree ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_storesearch: %s\n", e.what());
