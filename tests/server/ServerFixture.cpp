@@ -24,13 +24,21 @@ void ServerFixture::generateDemoData(StoreDb &db, int stockCount, int customerCo
 
 ServerFixture::~ServerFixture() = default;
 
+void ServerFixture::holdTime(bool held)
+{
+    m_heldAt = held ? QDateTime::currentMSecsSinceEpoch() + m_clockOffset.load() : 0;
+}
+
 void ServerFixture::start()
 {
     OrderServer::Config config;
     config.databasePath = databasePath();
     config.port = 0;
     config.httpPort = 0;
-    config.settings.clock = [this] { return QDateTime::currentMSecsSinceEpoch() + m_clockOffset.load(); };
+    config.settings.clock = [this] {
+        const qint64 held = m_heldAt.load();
+        return held ? held : QDateTime::currentMSecsSinceEpoch() + m_clockOffset.load();
+    };
     config.tlsCertificate = TestTls::files().serverCertificate;
     config.tlsKey = TestTls::files().serverKey;
     if (m_configChange)

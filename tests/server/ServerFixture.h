@@ -37,6 +37,8 @@ public:
     void restart();
     // Moves the server's clock for sessions and sign-in throttling forward.
     void passTime(qint64 ms) { m_clockOffset += ms; }
+    // The server's clock stands still until released: for waits a slow machine must not outlast.
+    void holdTime(bool held);
 
     // An open connection to the order server, signed in as a demo user (none: no session).
     std::unique_ptr<DSConnection> connect(const QString &user = {}) const;
@@ -73,4 +75,5 @@ private:
     std::unique_ptr<OrderServer> m_server;
     mutable QHash<QString, QString> m_sessions;
     std::atomic<qint64> m_clockOffset{0};
+    std::atomic<qint64> m_heldAt{0}; // 0: the clock runs
 };

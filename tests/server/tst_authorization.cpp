@@ -398,6 +398,8 @@ private Q_SLOTS:
         constexpr int guesses = 6;
         std::atomic<int> checked{0};
         std::atomic<int> toldToWait{0};
+        // However slow the machine, the first guess's wait has not run out when the last arrives.
+        m_fixture->holdTime(true);
         std::latch connected(guesses);
         std::vector<std::thread> threads;
         for (int i = 0; i < guesses; ++i)
@@ -417,6 +419,7 @@ private Q_SLOTS:
             });
         for (std::thread &thread : threads)
             thread.join();
+        m_fixture->holdTime(false);
         QCOMPARE(checked.load(), 1);
         QCOMPARE(toldToWait.load(), guesses - 1);
     }
