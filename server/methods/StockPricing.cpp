@@ -9,6 +9,7 @@
 #include <charconv>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 // p carries every stok column but the search text, which no list shows and which would only be
@@ -42,40 +43,46 @@ bool pricedByServer(StoreDb &db, const ResultColumns &columns)
            && (columns.indexOf(StockPricing::netPrice) >= 0 || columns.indexOf(StockPricing::vatIncluded) >= 0);
 }
 
-// The select list of `columns` over q; where the server prices the rows, with NULL for the
-// prices it computes and their parts that the columns do not show after the columns.
-QByteArray selectList(StoreDb &db, const ResultColumns &columns)
+// The select list of `columns` over q and, where the server prices the rows, where PricedRows
+// finds what it computes: NULL stands for the two prices, and the parts the columns do not show
+// follow the columns. One pass makes both, so the list and the positions cannot disagree.
+struct Select
 {
-    if (!pricedByServer(db, columns))
-        return columns.selectList();
-    QByteArray list = columns.selectListLeavingOut({StockPricing::netPrice, StockPricing::vatIncluded});
-    for (const char *part : pricedParts)
-        if (columns.indexOf(part) < 0)
-            list += QByteArray(", ") + part;
-    return list;
-}
+    QByteArray list;
+    std::optional<PricedRows::Columns> priced;
+};
 
-// The statement over `sql`, made with selectList(db, columns), as the caller reads it.
-StoreStatement prepared(StoreDb &db, const ResultColumns &columns, const QByteArray &sql,
-                        StockPricing::Statement kind)
+Select selectOver(StoreDb &db, const ResultColumns &columns)
 {
-    StoreStatement rows = kind == StockPricing::Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
     if (!pricedByServer(db, columns))
-        return rows;
+        return {columns.selectList(), std::nullopt};
+    Select select{columns.selectListLeavingOut({StockPricing::netPrice, StockPricing::vatIncluded}), std::nullopt};
     const int shown = int(columns.descs().size());
-    int hidden = shown;
+    int next = shown;
     int parts[std::size(pricedParts)];
     for (size_t i = 0; i < std::size(pricedParts); ++i) {
-        const int shownAt = columns.indexOf(pricedParts[i]);
-        parts[i] = shownAt >= 0 ? shownAt : hidden++;
+        parts[i] = columns.indexOf(pricedParts[i]);
+        if (parts[i] < 0) {
+            parts[i] = next++;
+            select.list += QByteArray(", ") + pricedParts[i];
+        }
     }
-    const PricedRows::Columns priced{parts[0],
-                                     parts[1],
-                                     parts[2],
-                                     columns.indexOf(StockPricing::netPrice),
-                                     columns.indexOf(StockPricing::vatIncluded),
-                                     shown};
-    return StoreStatement(std::make_unique<PricedRows>(std::move(rows), priced));
+    select.priced = PricedRows::Columns{parts[0],
+                                        parts[1],
+                                        parts[2],
+                                        columns.indexOf(StockPricing::netPrice),
+                                        columns.indexOf(StockPricing::vatIncluded),
+                                        shown};
+    return select;
+}
+
+// The statement over `sql`, made with `select`'s list, as the caller reads it.
+StoreStatement prepared(StoreDb &db, const Select &select, const QByteArray &sql, StockPricing::Statement kind)
+{
+    StoreStatement rows = kind == StockPricing::Statement::Kept ? db.cached(sql.constData()) : db.prepare(sql);
+    if (!select.priced)
+        return rows;
+    return StoreStatement(std::make_unique<PricedRows>(std::move(rows), *select.priced));
 }
 
 } // namespace
@@ -156,28 +163,30 @@ QByteArray pricedByKeys(const QByteArray &keys, const QByteArray &more = {})
 StoreStatement StockPricing::query(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
                                     const QByteArray &tail, Statement kind)
 {
-    return prepared(db, columns, pricedSql(rowsOf(filter)) + "SELECT " + selectList(db, columns) + " FROM q " + tail,
-                    kind);
+    const Select select = selectOver(db, columns);
+    return prepared(db, select, pricedSql(rowsOf(filter)) + "SELECT " + select.list + " FROM q " + tail, kind);
 }
 
 StoreStatement StockPricing::firstRows(StoreDb &db, const ResultColumns &columns, const QByteArray &filter,
                                         const FirstRows &first, Statement kind)
 {
-    const QByteArray select = "SELECT " + selectList(db, columns) + " FROM q ORDER BY " + first.orderOnPriced;
+    const Select select = selectOver(db, columns);
+    const QByteArray selected = "SELECT " + select.list + " FROM q ORDER BY " + first.orderOnPriced;
     // SQLite flattens p and q into one pass over the items in order and stops at the limit; an
     // order and limit inside p would make it sort the priced rows once more. PostgreSQL first
     // chooses the keys k of the first rows, sorting narrow rows, and reads and prices only them.
     if (db.engine() == StoreEngine::Postgres) {
         const QByteArray keys = "SELECT s.stokno FROM stok s WHERE " + filter + " ORDER BY " + first.orderOnStock
                                 + " LIMIT " + first.limit;
-        return prepared(db, columns, pricedByKeys(keys) + select, kind);
+        return prepared(db, select, pricedByKeys(keys) + selected, kind);
     }
-    return prepared(db, columns, pricedSql(rowsOf(filter)) + select + " LIMIT " + first.limit, kind);
+    return prepared(db, select, pricedSql(rowsOf(filter)) + selected + " LIMIT " + first.limit, kind);
 }
 
 StoreStatement StockPricing::firstRowsInTurn(StoreDb &db, const ResultColumns &columns, const QList<Source> &sources,
                                              const QByteArray &limit, Statement kind)
 {
+    const Select select = selectOver(db, columns);
     // PostgreSQL chooses the keys first, each source's first rows in turn: the limit over the
     // sources' union stops before a source is read once the ones before it gave enough (without
     // parallel workers, a union runs its parts in order).
@@ -189,9 +198,9 @@ StoreStatement StockPricing::firstRowsInTurn(StoreDb &db, const ResultColumns &c
                          + source.from + " WHERE " + source.filter + " ORDER BY " + source.key + " LIMIT " + limit
                          + ")");
         }
-        return prepared(db, columns,
+        return prepared(db, select,
                         pricedByKeys(parts.join(" UNION ALL ") + " LIMIT " + limit, " k.sira,") + "SELECT "
-                            + selectList(db, columns) + " FROM q ORDER BY q.sira, q.stokno",
+                            + select.list + " FROM q ORDER BY q.sira, q.stokno",
                         kind);
     }
     // Each source's rows carry its turn, and p is ordered and limited inside: SQLite merges the
@@ -201,9 +210,9 @@ StoreStatement StockPricing::firstRowsInTurn(StoreDb &db, const ResultColumns &c
     for (qsizetype turn = 0; turn < sources.size(); ++turn)
         turns.append(rowsOf(sources.at(turn), " " + QByteArray::number(turn) + " AS sira,"));
     const QByteArray order = sources.size() > 1 ? " ORDER BY sira, stokno" : " ORDER BY stokno";
-    return prepared(db, columns,
-                    pricedSql(turns.join(" UNION ALL") + order + " LIMIT " + limit) + "SELECT "
-                        + selectList(db, columns) + " FROM q",
+    return prepared(db, select,
+                    pricedSql(turns.join(" UNION ALL") + order + " LIMIT " + limit) + "SELECT " + select.list
+                        + " FROM q",
                     kind);
 }
 
